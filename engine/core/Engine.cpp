@@ -1,0 +1,434 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+
+namespace eng {
+
+Engine* Engine::current_ = nullptr;
+
+namespace {
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  if (current_) LogError("A second engine was created; the first stops being current");
+  current_ = this;
+  startReal_ = Now();
+  Random::InitState(config_.seed);
+  Preferences::Detach();
+  if (!config_.dataDir.empty()) Files::SetDataDir(config_.dataDir);
+  if (!config_.resourceDir.empty()) Resources::SetRoot(config_.resourceDir);
+  scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+  Shutdown();
+  // Tear down every object (persistent ones too), then the modules.
+  buildDepth_ = 0;
+  routines_.StopAll();
+  std::vector<GameObject*> roots = FindAllRoots();
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(*it);
+  objects_.clear();
+  components_.clear();
+  while (!modules_.empty()) modules_.pop_back();
+  moduleByType_.clear();
+  Preferences::Detach();
+  if (current_ == this) current_ = nullptr;
+}
+
+Engine& Engine::Get() { return *current_; }
+Engine* Engine::TryGet() { return current_; }
+
+double Engine::realtimeSinceStartup() const {
+  if (config_.headless) return time_.unscaledTime;
+  return Now() - startReal_;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  auto obj = std::make_unique<GameObject>(std::move(name));
+  GameObject& ref = *obj;
+  objects_.push_back(std::move(obj));
+  if (parent) {
+    ref.transform().SetParent(parent, false);
+  } else {
+    ref.scene_ = &scenes_->activeScene();
+  }
+  return ref;
+}
+
+std::vector<GameObject*> Engine::FindAllRoots() const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->transform().parent()) out.push_back(o.get());
+  return out;
+}
+
+void Engine::Register(Component& c) {
+  components_.push_back(&c);
+  pendingStart_.push_back(Ref<Component>(&c));
+  if (buildDepth_ > 0) {
+    pendingAwake_.push_back(Ref<Component>(&c));
+    return;
+  }
+  if (c.gameObject().activeInHierarchy()) WakeComponent(c);
+}
+
+void Engine::WakeComponent(Component& c) {
+  if (c.awoken_ || c.destroyRequested_) return;
+  c.awoken_ = true;
+  c.Awake();
+  if (c.alive() && !c.destroyRequested_ && c.enabled_ && c.gameObject().activeInHierarchy() && !c.enableDelivered_) {
+    c.enableDelivered_ = true;
+    c.OnEnable();
+  }
+}
+
+Engine::BuildScope::BuildScope() {
+  if (Engine* e = Engine::TryGet()) ++e->buildDepth_;
+}
+
+Engine::BuildScope::~BuildScope() {
+  Engine* e = Engine::TryGet();
+  if (!e || --e->buildDepth_ > 0) return;
+  // Wake in creation order; components made by these calls wake at once.
+  auto pending = std::move(e->pendingAwake_);
+  e->pendingAwake_.clear();
+  for (auto& r : pending)
+    if (Component* c = r.get(); c && c->gameObject().activeInHierarchy()) e->WakeComponent(*c);
+}
+
+void Engine::OnActiveChanged(GameObject& object, bool nowActive) {
+  std::vector<const GameObject*> subtree;
+  object.CollectDepthFirst(subtree, true);
+  for (const GameObject* o : subtree) {
+    if (o != &object && !o->activeSelf()) continue;  // this branch did not change
+    // A descendant whose own flag is off is skipped, but so are its children: check the chain.
+    bool chainOn = true;
+    for (const Transform* t = &o->transform(); t && t != &object.transform(); t = t->parent())
+      if (!t->gameObject().activeSelf()) { chainOn = false; break; }
+    if (!chainOn) continue;
+    for (const auto& up : o->components_) {
+      Component& c = *up;
+      if (c.destroyRequested_) continue;
+      if (nowActive) {
+        if (!c.awoken_) {
+          if (buildDepth_ == 0) WakeComponent(c);
+        } else if (c.enabled_ && !c.enableDelivered_) {
+          c.enableDelivered_ = true;
+          c.OnEnable();
+        }
+      } else {
+        routines_.StopAllOf(&c);
+        if (c.enableDelivered_) {
+          c.enableDelivered_ = false;
+          c.OnDisable();
+        }
+      }
+    }
+  }
+}
+
+void Engine::Destroy(GameObject* object, float delaySeconds) {
+  if (!object || !object->alive()) return;
+  if (delaySeconds > 0) {
+    timedDestroys_.push_back({Ref<GameObject>(object), time_.time + delaySeconds});
+    return;
+  }
+  if (object->destroyRequested_) return;
+  object->destroyRequested_ = true;
+  destroyObjects_.push_back(Ref<GameObject>(object));
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || !component->alive() || component->destroyRequested_) return;
+  component->destroyRequested_ = true;
+  destroyComponents_.push_back(Ref<Component>(component));
+}
+
+void Engine::DestroyImmediate(GameObject* object) {
+  if (object && object->alive()) DestroyNow(object);
+}
+
+void Engine::DestroyImmediate(Component* component) {
+  if (!component || !component->alive()) return;
+  component->destroyRequested_ = true;
+  DestroyComponentNow(component);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  if (!c->alive()) return;
+  c->destroyRequested_ = true;
+  routines_.StopAllOf(c);
+  if (c->enableDelivered_) {
+    c->enableDelivered_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+  c->MarkDead();
+  auto it = std::find(components_.begin(), components_.end(), c);
+  if (it != components_.end()) *it = nullptr;
+  componentsDirty_ = true;
+  GameObject& o = *c->owner_;
+  auto& list = o.components_;
+  auto cit = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; });
+  if (cit != list.end()) {
+    std::unique_ptr<Component> doomed = std::move(*cit);
+    list.erase(cit);
+  }
+}
+
+void Engine::DestroyNow(GameObject* object) {
+  if (!object->alive()) return;
+  object->destroyRequested_ = true;
+  // Children first, so that parts go before the body that holds them.
+  std::vector<Transform*> kids = object->transform().children();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) DestroyNow(&(*it)->gameObject());
+  for (auto& c : object->components_) c->destroyRequested_ = true;
+  for (size_t i = object->components_.size(); i-- > 0;) {
+    if (i >= object->components_.size()) continue;
+    Component* c = object->components_[i].get();
+    routines_.StopAllOf(c);
+    if (c->enableDelivered_) {
+      c->enableDelivered_ = false;
+      c->OnDisable();
+    }
+  }
+  for (size_t i = object->components_.size(); i-- > 0;) {
+    if (i >= object->components_.size()) continue;
+    Component* c = object->components_[i].get();
+    if (c->awoken_) c->OnDestroy();
+    c->MarkDead();
+    auto it = std::find(components_.begin(), components_.end(), c);
+    if (it != components_.end()) *it = nullptr;
+  }
+  componentsDirty_ = true;
+  object->components_.clear();
+  object->transform().DetachFromParent();
+  for (Transform* child : object->transform().children()) child->parent_ = nullptr;
+  object->transform_.children_.clear();
+  object->MarkDead();
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& u) { return u.get() == object; });
+  if (it != objects_.end()) objects_.erase(it);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  Transform& root = object.transform().root();
+  root.gameObject().persistent_ = true;
+  root.gameObject().scene_ = &scenes_->persistentScene();
+}
+
+bool Engine::IsPersistent(const GameObject& object) const {
+  return object.scene() == &const_cast<SceneManager&>(*scenes_).persistentScene();
+}
+
+GameObject* Engine::FindObject(std::string_view name, bool includeInactive) const {
+  for (auto& o : objects_) {
+    if (o->destroyRequested_ || o->name() != name) continue;
+    if (includeInactive || o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+GameObject* Engine::FindObjectWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (!o->destroyRequested_ && o->tag() == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+void Engine::ProcessDestroys() {
+  for (auto it = timedDestroys_.begin(); it != timedDestroys_.end();) {
+    if (!it->object) { it = timedDestroys_.erase(it); continue; }
+    if (time_.time >= it->at) {
+      Destroy(it->object.get());
+      it = timedDestroys_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Destroy handlers may ask for more destroys; those happen in this pass too.
+  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& r : comps)
+      if (Component* c = r.get()) DestroyComponentNow(c);
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& r : objs)
+      if (GameObject* o = r.get()) DestroyNow(o);
+  }
+}
+
+void Engine::UnloadSceneObjects(Scene& scene) {
+  for (auto& m : modules_) m->SceneUnloading(scene);
+  std::vector<GameObject*> doomed;
+  for (GameObject* o : FindAllRoots())
+    if (o->scene() == &scene) doomed.push_back(o);
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) DestroyNow(*it);
+  CompactComponents();
+}
+
+void Engine::NotifySceneLoaded(Scene& scene) {
+  for (auto& m : modules_) m->SceneLoaded(scene);
+}
+
+void Engine::CompactComponents() {
+  if (!componentsDirty_) return;
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  componentsDirty_ = false;
+}
+
+// ---------------------------------------------------------------- frame
+
+template <class F>
+void Engine::ForEachComponent(F&& f) {
+  const size_t n = components_.size();  // components added during the pass wait for the next
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->started_ || c->destroyRequested_ || !c->enabled_) continue;
+    if (!c->gameObject().activeInHierarchy()) continue;
+    f(*c);
+  }
+}
+
+void Engine::FlushStarts() {
+  if (pendingStart_.empty()) return;
+  auto pending = std::move(pendingStart_);
+  pendingStart_.clear();
+  std::vector<Ref<Component>> keep;
+  for (auto& r : pending) {
+    Component* c = r.get();
+    if (!c || c->started_) continue;
+    if (!c->awoken_ || !c->isActiveAndEnabled() || c->destroyRequested_) {
+      keep.push_back(r);
+      continue;
+    }
+    c->started_ = true;
+    c->Start();
+  }
+  // Components created by Start calls join the list behind the ones still waiting.
+  keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_ = std::move(keep);
+}
+
+void Engine::PostToMainThread(std::function<void()> action) {
+  std::lock_guard lock(postMutex_);
+  posts_.push_back(std::move(action));
+}
+
+void Engine::PostMessage(std::string objectName, std::string method, std::string argument) {
+  std::lock_guard lock(postMutex_);
+  messages_.push_back({std::move(objectName), std::move(method), std::move(argument)});
+}
+
+void Engine::DeliverPosts() {
+  std::vector<std::function<void()>> posts;
+  std::vector<HostMessage> messages;
+  {
+    std::lock_guard lock(postMutex_);
+    posts.swap(posts_);
+    messages.swap(messages_);
+  }
+  for (auto& p : posts) p();
+  for (auto& m : messages) {
+    GameObject* target = FindObject(m.object);
+    if (!target) {
+      LogWarning("Message ", m.method, " for missing object '", m.object, "' dropped");
+      continue;
+    }
+    if (!target->SendMessage(m.method, m.argument))
+      LogWarning("Object '", m.object, "' has no handler for ", m.method);
+  }
+}
+
+void Engine::Frame(double realDeltaTime) {
+  TimeState& t = time_;
+  float real = static_cast<float>(std::max(0.0, realDeltaTime));
+  t.unscaledDeltaTime = real;
+  t.unscaledTime += real;
+  t.deltaTime = std::min(real, t.maximumDeltaTime) * t.timeScale;
+  t.time += t.deltaTime;
+  ++t.frameCount;
+
+  // 1. input, posts, host messages
+  for (auto& m : modules_) m->FrameBegin();
+  DeliverPosts();
+
+  // 2. physics steps in game time
+  FlushStarts();
+  t.accumulator += t.deltaTime;
+  const double fixed = t.fixedDeltaTime;
+  while (t.accumulator >= fixed - 1e-9) {
+    t.accumulator -= fixed;
+    t.fixedTime += fixed;
+    t.inFixedStep = true;
+    ForEachComponent([](Component& c) { c.FixedUpdate(); });
+    for (auto& m : modules_) m->PhysicsStep(static_cast<float>(fixed));
+    routines_.Tick(RoutineScheduler::Phase::FixedStep);
+    t.inFixedStep = false;
+  }
+  if (t.accumulator < 0) t.accumulator = 0;
+
+  // 3. first frames, then per-frame calls
+  FlushStarts();
+  ForEachComponent([](Component& c) { c.Update(); });
+
+  // 4. routines
+  routines_.Tick(RoutineScheduler::Phase::Update);
+
+  // 5. after-frame calls, rendering, end of frame
+  ForEachComponent([](Component& c) { c.LateUpdate(); });
+  for (auto& m : modules_) m->Render();
+  routines_.Tick(RoutineScheduler::Phase::EndOfFrame);
+  for (auto& m : modules_) m->FrameEnd();
+  onFrameEnd.Invoke();
+
+  // 6. destroys, scene load
+  ProcessDestroys();
+  CompactComponents();
+  scenes_->ProcessPending();
+}
+
+void Engine::RunFrames(int count) {
+  for (int i = 0; i < count && !quitRequested_; ++i) Frame();
+}
+
+void Engine::RunGameSeconds(double seconds, int maxFrames) {
+  double end = time_.time + seconds;
+  for (int i = 0; i < maxFrames && time_.time < end - 1e-9 && !quitRequested_; ++i) Frame();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& predicate, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (predicate()) return true;
+    if (quitRequested_) return false;
+    Frame();
+  }
+  return predicate();
+}
+
+void Engine::RequestQuit() { quitRequested_ = true; }
+
+void Engine::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = components_[i]; c && c->awoken_) c->OnApplicationQuit();
+  onQuit.Invoke();
+  Preferences::Save();
+}
+
+}  // namespace eng

@@ -1,0 +1,243 @@
+#pragma once
+// The engine: owns every scene object, runs the frame in the order the game assumes, and hosts
+// the modules (physics, rendering, audio, input...) that plug into the frame.
+//
+// One frame:
+//  1. modules' FrameBegin (input), main-thread posts and host messages
+//  2. fixed steps: FixedUpdate of every component, modules' PhysicsStep, fixed-step routines
+//  3. Start of new components, then Update of every component
+//  4. routines
+//  5. LateUpdate, modules' Render, end-of-frame routines, modules' FrameEnd
+//  6. destroys take effect; a requested scene load happens
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+// A part of the engine that takes part in every frame. Modules run in ascending `order()`.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual int order() const { return 0; }
+  virtual void FrameBegin() {}
+  virtual void PhysicsStep(float /*fixedDeltaTime*/) {}
+  virtual void Render() {}
+  virtual void FrameEnd() {}
+  // Before the objects of an unloading scene are destroyed.
+  virtual void SceneUnloading(Scene&) {}
+  virtual void SceneLoaded(Scene&) {}
+};
+
+struct EngineConfig {
+  bool headless = true;
+  // Real length of a frame in headless runs (reproducible runs); ignored with a window.
+  double headlessFrameTime = 1.0 / 60.0;
+  uint64_t seed = 1;
+  // Persistent data folder; empty means the user's default folder.
+  std::string dataDir;
+  // Resource folder; empty means SH_RESOURCES, then "resources" beside the executable.
+  std::string resourceDir;
+};
+
+struct TimeState {
+  float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+  float fixedDeltaTime = 0.02f, maximumDeltaTime = 1.f / 3.f;
+  double time = 0, unscaledTime = 0, fixedTime = 0, accumulator = 0;
+  int64_t frameCount = 0;
+  bool inFixedStep = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The running engine (there is one at a time).
+  static Engine& Get();
+  static Engine* TryGet();
+
+  const EngineConfig& config() const { return config_; }
+
+  // Modules
+  template <class T, class... Args> T& AddModule(Args&&... args);
+  template <class T> T* GetModule() const;
+
+  // Frames
+  void Frame(double realDeltaTime);
+  // One frame of the configured headless length.
+  void Frame() { Frame(config_.headlessFrameTime); }
+  void RunFrames(int count);
+  // Frames until `seconds` of game time have passed (or maxFrames ran).
+  void RunGameSeconds(double seconds, int maxFrames = 1 << 22);
+  // Frames until the predicate holds; false when maxFrames ran out first.
+  bool RunUntil(const std::function<bool()>& predicate, int maxFrames);
+  void RequestQuit();
+  bool quitRequested() const { return quitRequested_; }
+  // Calls OnApplicationQuit on every live component and fires onQuit (preferences flush there).
+  void Shutdown();
+
+  // Objects
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  void Destroy(GameObject* object, float delaySeconds = 0);
+  void Destroy(Component* component);
+  void DestroyImmediate(GameObject* object);
+  void DestroyImmediate(Component* component);
+  void DontDestroyOnLoad(GameObject& object);
+  bool IsPersistent(const GameObject& object) const;
+  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  GameObject* FindObject(std::string_view name, bool includeInactive = false) const;
+  GameObject* FindObjectWithTag(std::string_view tag) const;
+  size_t objectCount() const { return objects_.size(); }
+  // Every root object of every loaded scene, in creation order.
+  std::vector<GameObject*> FindAllRoots() const;
+
+  // While a build scope is open, Awake and OnEnable of new components wait; closing the
+  // outermost scope runs them in creation order (a scene or prefab builds complete first).
+  class BuildScope {
+   public:
+    BuildScope();
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+  };
+  bool building() const { return buildDepth_ > 0; }
+
+  // Scenes
+  SceneManager& scenes() { return *scenes_; }
+
+  // Routines, time
+  RoutineScheduler& routines() { return routines_; }
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  double realtimeSinceStartup() const;
+
+  // Cross-thread: run on the main thread at the start of the next frame.
+  void PostToMainThread(std::function<void()> action);
+  // Cross-thread: deliver `method(argument)` to the active object named `objectName`.
+  void PostMessage(std::string objectName, std::string method, std::string argument);
+
+  Event<> onQuit;
+  // After every frame (for tools: screenshots, stats).
+  Event<> onFrameEnd;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Transform;
+  friend class SceneManager;
+
+  void Register(Component& c);
+  void WakeComponent(Component& c);
+  void OnActiveChanged(GameObject& object, bool nowActive);
+  void FlushStarts();
+  void ProcessDestroys();
+  void DestroyNow(GameObject* object);
+  void DestroyComponentNow(Component* c);
+  void DeliverPosts();
+  void CompactComponents();
+  void UnloadSceneObjects(Scene& scene);
+  void NotifySceneLoaded(Scene& scene);
+  template <class F> void ForEachComponent(F&& f);
+
+  static Engine* current_;
+  EngineConfig config_;
+  TimeState time_;
+  std::vector<std::unique_ptr<EngineModule>> modules_;
+  std::unordered_map<std::type_index, EngineModule*> moduleByType_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null where destroyed
+  bool componentsDirty_ = false;
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> pendingAwake_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  struct TimedDestroy {
+    Ref<GameObject> object;
+    double at;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  int buildDepth_ = 0;
+  bool quitRequested_ = false;
+  bool shutDown_ = false;
+  std::unique_ptr<SceneManager> scenes_;
+  RoutineScheduler routines_;
+  std::mutex postMutex_;
+  std::vector<std::function<void()>> posts_;
+  struct HostMessage {
+    std::string object, method, argument;
+  };
+  std::vector<HostMessage> messages_;
+  double startReal_ = 0;
+};
+
+template <class T, class... Args>
+T& Engine::AddModule(Args&&... args) {
+  auto m = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *m;
+  moduleByType_[std::type_index(typeid(T))] = m.get();
+  modules_.push_back(std::move(m));
+  std::stable_sort(modules_.begin(), modules_.end(), [](auto& a, auto& b) { return a->order() < b->order(); });
+  return ref;
+}
+
+template <class T>
+T* Engine::GetModule() const {
+  auto it = moduleByType_.find(std::type_index(typeid(T)));
+  return it == moduleByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (Component* c : components_) {
+    if (!c) continue;
+    if (auto* t = dynamic_cast<T*>(c)) {
+      if (c->destroyRequested_) continue;
+      if (includeInactive || c->gameObject().activeInHierarchy()) return t;
+    }
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_) {
+    if (!c) continue;
+    if (auto* t = dynamic_cast<T*>(c)) {
+      if (c->destroyRequested_) continue;
+      if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(t);
+    }
+  }
+  return out;
+}
+
+// Free-function shorthands on the running engine.
+inline GameObject& CreateObject(std::string name, Transform* parent = nullptr) {
+  return Engine::Get().CreateObject(std::move(name), parent);
+}
+inline void Destroy(GameObject* o, float delay = 0) { Engine::Get().Destroy(o, delay); }
+inline void Destroy(Component* c) { Engine::Get().Destroy(c); }
+inline void DontDestroyOnLoad(GameObject& o) { Engine::Get().DontDestroyOnLoad(o); }
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+  return Engine::Get().FindObjectOfType<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  return Engine::Get().FindObjectsOfType<T>(includeInactive);
+}
+
+}  // namespace eng
