@@ -1,0 +1,156 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& s, int64_t& out) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseUnsigned(const std::string& s, uint64_t& out) {
+  if (s.empty() || s[0] == '-') return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+// "ramp=R,press=T1,release=T2", every part optional.
+bool ParseAutoplay(const std::string& s, Autoplay& a, std::string& error) {
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t comma = s.find(',', start);
+    std::string part = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (!part.empty()) {
+      size_t eq = part.find('=');
+      double v = 0;
+      if (eq == std::string::npos || !ParseDouble(part.substr(eq + 1), v)) {
+        error = "bad --autoplay part '" + part + "'";
+        return false;
+      }
+      std::string key = part.substr(0, eq);
+      if (key == "ramp") {
+        if (v < 0 || v > 1) { error = "--autoplay ramp must be within 0..1"; return false; }
+        a.ramp = static_cast<float>(v);
+      } else if (key == "press") {
+        if (v < 0) { error = "--autoplay press must not be negative"; return false; }
+        a.press = static_cast<float>(v);
+      } else if (key == "release") {
+        if (v < 0) { error = "--autoplay release must not be negative"; return false; }
+        a.release = static_cast<float>(v);
+      } else {
+        error = "unknown --autoplay key '" + key + "'";
+        return false;
+      }
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (a.release >= 0 && a.press >= 0 && a.release < a.press) {
+    error = "--autoplay release comes before press";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char* UsageLine() {
+  return "usage: stickman-hurtle [--headless] [--scene N] [--data-dir DIR] [--lang en|ru|zh|...] [--seed N] "
+         "[--frames N] [--max-seconds S] [--autoplay ramp=R,press=T1,release=T2] [--screenshot FILE[@S]] "
+         "[--stats-json FILE] [--host desktop|none]";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  Options& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      int64_t n = 0;
+      if (!value(v)) return r;
+      if (!ParseInt(v, n) || n < 0 || n > 1000) { r.error = "bad --scene '" + v + "'"; return r; }
+      o.scene = static_cast<int>(n);
+    } else if (a == "--data-dir") {
+      if (!value(v)) return r;
+      if (v.empty()) { r.error = "--data-dir is empty"; return r; }
+      o.dataDir = v;
+    } else if (a == "--lang") {
+      if (!value(v)) return r;
+      bool okLang = !v.empty() && v.size() <= 16;
+      for (char c : v) okLang &= (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+      if (!okLang) { r.error = "bad --lang '" + v + "'"; return r; }
+      o.lang = v;
+    } else if (a == "--seed") {
+      if (!value(v)) return r;
+      if (!ParseUnsigned(v, o.seed)) { r.error = "bad --seed '" + v + "'"; return r; }
+    } else if (a == "--frames") {
+      if (!value(v)) return r;
+      if (!ParseInt(v, o.frames) || o.frames < 0) { r.error = "bad --frames '" + v + "'"; return r; }
+    } else if (a == "--max-seconds") {
+      if (!value(v)) return r;
+      if (!ParseDouble(v, o.maxSeconds) || o.maxSeconds < 0) { r.error = "bad --max-seconds '" + v + "'"; return r; }
+    } else if (a == "--autoplay") {
+      if (!value(v)) return r;
+      Autoplay ap;
+      if (!ParseAutoplay(v, ap, r.error)) return r;
+      o.autoplay = ap;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return r;
+      Screenshot s;
+      size_t at = v.rfind('@');
+      if (at != std::string::npos) {
+        if (!ParseDouble(v.substr(at + 1), s.atSeconds) || s.atSeconds < 0) {
+          r.error = "bad --screenshot time in '" + v + "'";
+          return r;
+        }
+        s.file = v.substr(0, at);
+      } else {
+        s.file = v;
+      }
+      if (s.file.empty()) { r.error = "--screenshot needs a file"; return r; }
+      o.screenshots.push_back(s);
+    } else if (a == "--stats-json") {
+      if (!value(v)) return r;
+      if (v.empty()) { r.error = "--stats-json needs a file"; return r; }
+      o.statsJson = v;
+    } else if (a == "--host") {
+      if (!value(v)) return r;
+      if (v != "desktop" && v != "none") { r.error = "bad --host '" + v + "' (desktop or none)"; return r; }
+      o.host = v;
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+// The executable's options. Unknown options and bad values are refused with a reason.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Screenshot {
+  std::string file;
+  double atSeconds = -1;  // real seconds since start; < 0 means the last frame
+};
+
+struct Autoplay {
+  float ramp = 0.5f;      // ramp height 0..1
+  float press = -1;       // game time of the dismount press; < 0: never pressed
+  float release = -1;     // game time of the release; < 0: right after the press
+};
+
+struct Options {
+  bool headless = false;
+  int scene = -1;  // -1: the default first scene
+  std::string dataDir;
+  std::string lang;
+  uint64_t seed = 1;
+  int64_t frames = -1;       // stop after this many frames
+  double maxSeconds = -1;    // stop after this much real time (frame-stepped when headless)
+  std::optional<Autoplay> autoplay;
+  std::vector<Screenshot> screenshots;
+  std::string statsJson;
+  std::string host = "desktop";
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty on success
+  bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageLine();
+
+}  // namespace app

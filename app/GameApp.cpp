@@ -1,0 +1,107 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#ifdef SH_HAVE_RENDER
+#include "engine/render/RenderDevice.h"
+#endif
+#ifdef SH_HAVE_CONTENT
+#include "content/registry/Content.h"
+#endif
+
+namespace app {
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// The first scene: the menu once it exists, level 0 (scene 1) until then.
+int DefaultScene() {
+  if (eng::SceneRegistry::Has(0)) return 0;
+  if (eng::SceneRegistry::Has(1)) return 1;
+  return -1;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+  const bool headless = options.headless || !HasDisplay();
+  if (headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  eng::EngineConfig config;
+  config.headless = headless;
+  config.seed = options.seed;
+  config.dataDir = options.dataDir;
+  eng::Engine engine(config);
+  eng::LogInfo("Stickman Hurtle starting (", headless ? "headless" : "window", ", seed ", options.seed, ")");
+
+#ifdef SH_HAVE_CONTENT
+  sh::content::RegisterContent(options);
+#endif
+  int scene = options.scene >= 0 ? options.scene : DefaultScene();
+  if (scene < 0 || !eng::SceneRegistry::Has(scene)) {
+    eng::LogError("Scene ", scene, " is not in the build (", eng::SceneRegistry::count(), " scenes)");
+    return 1;
+  }
+#ifdef SH_HAVE_RENDER
+  eng::RenderDevice* device = eng::RenderDevice::Get();
+  if (!device) eng::LogWarning("No renderer: running without pictures");
+#endif
+  engine.scenes().LoadSceneNow(scene);
+
+  std::vector<Screenshot> pending = options.screenshots;
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  const double frameTime = engine.config().headlessFrameTime;
+  while (!engine.quitRequested()) {
+    double dt = frameTime;
+    if (!headless) {
+      auto now = clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (dt < 1.0 / 120.0) {  // the renderer presents with vsync where it can; never spin
+        std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 120.0 - dt));
+        auto after = clock::now();
+        dt += std::chrono::duration<double>(after - now).count();
+        last = after;
+      }
+    }
+    engine.Frame(dt);
+    const double realNow = eng::Time::unscaledTime();
+#ifdef SH_HAVE_RENDER
+    for (auto it = pending.begin(); it != pending.end();) {
+      if (it->atSeconds >= 0 && realNow >= it->atSeconds) {
+        if (device && device->SaveScreenshot(it->file)) eng::LogInfo("Screenshot ", it->file, " at ", realNow, " s");
+        else eng::LogError("Screenshot ", it->file, " failed");
+        it = pending.erase(it);
+      } else {
+        ++it;
+      }
+    }
+#endif
+    if (options.frames >= 0 && eng::Time::frameCount() >= options.frames) break;
+    if (options.maxSeconds >= 0 && realNow >= options.maxSeconds) break;
+  }
+#ifdef SH_HAVE_RENDER
+  for (auto& s : pending) {  // shots without a time (or past the end) show the last frame
+    if (device && device->SaveScreenshot(s.file)) eng::LogInfo("Screenshot ", s.file, " (last frame)");
+    else eng::LogError("Screenshot ", s.file, " failed");
+  }
+#endif
+  engine.Shutdown();
+  eng::LogInfo("Stopped after ", eng::Time::frameCount(), " frames, ", eng::Time::unscaledTime(), " s");
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using app::ParseCommandLine;
+
+TEST(CommandLine, ParsesEveryOption) {
+  auto r = ParseCommandLine({"--headless", "--scene", "1", "--data-dir", "/tmp/x", "--lang", "ru", "--seed", "42",
+                             "--frames", "600", "--max-seconds", "60", "--autoplay", "ramp=0.5,press=1.5,release=1.8",
+                             "--screenshot", "a.png@2.5", "--screenshot", "b.png", "--stats-json", "out.json",
+                             "--host", "none"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  const auto& o = r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.scene, 1);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.lang, "ru");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.frames, 600);
+  EXPECT_DOUBLE_EQ(o.maxSeconds, 60);
+  ASSERT_TRUE(o.autoplay);
+  EXPECT_FLOAT_EQ(o.autoplay->ramp, 0.5f);
+  EXPECT_FLOAT_EQ(o.autoplay->press, 1.5f);
+  EXPECT_FLOAT_EQ(o.autoplay->release, 1.8f);
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[0].file, "a.png");
+  EXPECT_DOUBLE_EQ(o.screenshots[0].atSeconds, 2.5);
+  EXPECT_LT(o.screenshots[1].atSeconds, 0);
+  EXPECT_EQ(o.statsJson, "out.json");
+  EXPECT_EQ(o.host, "none");
+}
+
+TEST(CommandLine, AutoplayWithoutPressNeverPresses) {
+  auto r = ParseCommandLine({"--autoplay", "ramp=0.3"});
+  ASSERT_TRUE(r.ok());
+  EXPECT_LT(r.options.autoplay->press, 0);
+}
+
+TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},          {"--scene"},           {"--scene", "x"},          {"--scene", "-1"},
+      {"--seed", "-3"},     {"--frames", "1.5"},   {"--max-seconds", "nan"},  {"--host", "android"},
+      {"--autoplay", "ramp=2"}, {"--autoplay", "press=2,release=1"}, {"--autoplay", "speed=1"},
+      {"--screenshot", "a.png@x"}, {"--lang", "en;rm -rf"}, {"--data-dir", ""},
+  };
+  for (const auto& args : bad) {
+    auto r = ParseCommandLine(args);
+    EXPECT_FALSE(r.ok()) << args[0];
+    EXPECT_FALSE(r.error.empty());
+  }
+}
