@@ -1,0 +1,37 @@
+#pragma once
+// Anti-aliased filled shapes drawn straight into an SDL renderer, in SDL's pixel space (y down).
+// Shapes are triangle meshes (SDL_RenderGeometry) with a one-pixel feathered rim whose alpha
+// falls to zero, so edges are smooth at any angle. Colours are straight (not premultiplied)
+// alpha and blend over what is drawn already.
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace eng::draw {
+
+// A simple polygon (convex or not, either winding); fewer than three points draw nothing.
+void Polygon(SDL_Renderer*, const std::vector<Vec2>& points, Color);
+void Circle(SDL_Renderer*, Vec2 center, float radius, Color);
+// An axis-aligned box with rounded corners (radius clamped to half the shorter side).
+void RoundedRect(SDL_Renderer*, Vec2 min, Vec2 max, float radius, Color);
+// The set of points within `radius` of the segment a-b.
+void Capsule(SDL_Renderer*, Vec2 a, Vec2 b, float radius, Color);
+// A stroke of `width` pixels with round ends.
+void Line(SDL_Renderer*, Vec2 a, Vec2 b, float width, Color);
+// A texture stretched over the box min..max, tinted (colour and alpha multiply the texels),
+// turned by `angleDeg` clockwise on screen about `pivot` (fractions of the box from `min`).
+void Texture(SDL_Renderer*, SDL_Texture*, Vec2 min, Vec2 max, Color tint, float angleDeg = 0,
+             Vec2 pivot = {0.5f, 0.5f}, bool flipX = false, bool flipY = false);
+
+// Lower level, for renderers that build their own meshes (sprites, particles, water):
+// a fan outline (world already turned into pixels) filled with its rim feathered.
+void FeatheredOutline(SDL_Renderer*, const Vec2* points, int count, Color);
+// Fills triangles (indices into `points`) with one colour, no feathering.
+void Triangles(SDL_Renderer*, const std::vector<Vec2>& points, const std::vector<int>& indices, Color);
+
+// Straight-alpha colour to SDL's 8-bit colour.
+SDL_Color ToSDL(Color c);
+
+}  // namespace eng::draw

@@ -1,0 +1,194 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+
+namespace eng {
+namespace {
+
+uint64_t g_nextGeneration = 1;
+uint64_t g_liveGeneration = 0;
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+uint64_t RenderDeviceLiveGeneration() { return g_liveGeneration; }
+
+RenderDevice* RenderDevice::TryGet() {
+  Engine* e = Engine::TryGet();
+  if (!e) return nullptr;
+  RenderDevice* d = e->GetModule<RenderDevice>();
+  return d && d->ok() ? d : nullptr;
+}
+
+RenderDevice* RenderDevice::Get() {
+  Engine* e = Engine::TryGet();
+  if (!e) return nullptr;
+  if (RenderDevice* d = e->GetModule<RenderDevice>()) return d->ok() ? d : nullptr;
+  const bool headless = e->config().headless || !HasDisplay();
+  RenderDevice& d = e->AddModule<RenderDevice>(headless, kDefaultWidth, kDefaultHeight);
+  return d.ok() ? &d : nullptr;
+}
+
+RenderDevice::RenderDevice(bool headless, int width, int height) : headless_(headless) {
+  auto initVideo = [&](bool offscreen) {
+    if (offscreen && !SDL_WasInit(SDL_INIT_VIDEO))
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    videoInit_ = true;
+    return true;
+  };
+  if (!initVideo(headless_)) {
+    if (headless_) {
+      LogError("RenderDevice: no video (", SDL_GetError(), ")");
+      return;
+    }
+    LogWarning("RenderDevice: no display (", SDL_GetError(), "), drawing offscreen");
+    headless_ = true;
+    if (!initVideo(true)) {
+      LogError("RenderDevice: no video (", SDL_GetError(), ")");
+      return;
+    }
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window_ = SDL_CreateWindow("Stickman Hurtle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!window_) {
+    LogError("RenderDevice: no window (", SDL_GetError(), ")");
+    return;
+  }
+  if (!headless_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    LogError("RenderDevice: no renderer (", SDL_GetError(), ")");
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  generation_ = g_nextGeneration++;
+  g_liveGeneration = generation_;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  LogInfo("RenderDevice: ", width, " x ", height, headless_ ? " offscreen" : " window", ", renderer ",
+          info.name ? info.name : "?");
+}
+
+RenderDevice::~RenderDevice() {
+  if (g_liveGeneration == generation_) g_liveGeneration = 0;
+  if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made for it
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int RenderDevice::width() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int RenderDevice::height() const {
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+void RenderDevice::SetSize(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(window_, width, height);
+  framesDrawn_ = 0;  // the kept frame no longer matches the output
+}
+
+SubscriptionId RenderDevice::AddOverlayPass(int order, std::function<void(SDL_Renderer*)> draw) {
+  SubscriptionId id = nextOverlayId_++;
+  Overlay o{id, order, std::move(draw)};
+  auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                             [](int ord, const Overlay& x) { return ord < x.order; });
+  overlays_.insert(at, std::move(o));
+  return id;
+}
+
+void RenderDevice::RemoveOverlayPass(SubscriptionId id) {
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [&](const Overlay& o) { return o.id == id; }),
+                  overlays_.end());
+}
+
+void RenderDevice::DrawFrame() {
+  if (!renderer_) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) return;
+
+  std::vector<Camera*> cameras;
+  if (Engine* e = Engine::TryGet()) {
+    for (Camera* c : e->FindObjectsOfType<Camera>())
+      if (c->enabled()) cameras.push_back(c);
+  }
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  if (cameras.empty()) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  for (size_t i = 0; i < cameras.size(); ++i) cameras[i]->Render(renderer_, w, h, i == 0);
+
+  // A pass may add or remove passes while drawing; those changes apply from the next frame on,
+  // except that a removed pass is not called any more.
+  std::vector<std::pair<SubscriptionId, std::function<void(SDL_Renderer*)>>> passes;
+  passes.reserve(overlays_.size());
+  for (auto& o : overlays_) passes.emplace_back(o.id, o.draw);
+  for (auto& [id, draw] : passes) {
+    bool live = std::any_of(overlays_.begin(), overlays_.end(), [&](const Overlay& o) { return o.id == id; });
+    if (!live || !draw) continue;
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    draw(renderer_);
+  }
+}
+
+void RenderDevice::Render() {
+  if (!renderer_) return;
+  DrawFrame();
+  SDL_RenderPresent(renderer_);
+  ++framesDrawn_;
+}
+
+SDL_Surface* RenderDevice::CaptureFrame() {
+  if (!renderer_) return nullptr;
+  // The software renderer keeps the presented frame in the window surface; other renderers may
+  // discard it on present, so their frame is drawn again.
+  if (!software_ || framesDrawn_ == 0) DrawFrame();
+  int w = width(), h = height();
+  if (w <= 0 || h <= 0) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+    LogError("RenderDevice: reading the frame failed (", SDL_GetError(), ")");
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+bool RenderDevice::SaveScreenshot(const std::string& pngPath) {
+  if (pngPath.empty()) return false;
+  SDL_Surface* s = CaptureFrame();
+  if (!s) return false;
+  bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+  if (!ok) LogError("RenderDevice: saving ", pngPath, " failed (", SDL_GetError(), ")");
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace eng
