@@ -1,0 +1,66 @@
+#pragma once
+// The engine module that owns the one Box2D world of the play plane. It attaches itself to the
+// running engine the first time any physics component or query needs it. Each fixed step it:
+//  1. builds pending bodies, colliders and joints, and moves bodies whose nodes game code moved;
+//  2. drives joint springs and motors, simulates wheels;
+//  3. steps Box2D;
+//  4. writes the new poses into the nodes, breaks overloaded joints, then delivers contact and
+//     trigger calls (never from inside Box2D).
+// Before rendering it writes the interpolated pose of interpolating bodies into their nodes.
+#include <memory>
+
+#include "engine/core/Engine.h"
+
+class b2World;
+class b2Body;
+
+namespace eng {
+
+class Rigidbody;
+class Collider;
+class Joint;
+class WheelCollider;
+
+class PhysicsWorld : public EngineModule {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The running engine's world, attached on first use.
+  static PhysicsWorld& Get();
+  // The world when one exists (never attaches one).
+  static PhysicsWorld* TryGet();
+
+  int order() const override { return -100; }  // before rendering modules
+  void PhysicsStep(float fixedDeltaTime) override;
+  void Render() override;
+
+  b2World& world();
+  // A static body at the origin: the "world" end of joints.
+  b2Body* groundBody();
+
+  // Bookkeeping used by the components.
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  void MarkCollider(Collider& c);   // (re)attach before the next step or query
+  void RemoveCollider(Collider& c);
+  void MarkJoint(Joint& j);
+  void RemoveJoint(Joint& j);
+  void AddWheel(WheelCollider& w);
+  void RemoveWheel(WheelCollider& w);
+  // Builds what is pending and pushes moved nodes onto their bodies.
+  void Flush();
+  void SyncTransforms();
+  // Colliders under a node that now belong to another body (a body came or went).
+  void ReattachUnder(Transform& node);
+  // Applies the layer matrix / ignore pairs to existing contacts.
+  void RefilterAll();
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
