@@ -1,0 +1,138 @@
+#include "stickman/PhysicsUtils.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
+#include "stickman/StickmanAnimationController.h"
+#include "stickman/StickmanSkeletonUtils.h"
+
+namespace sh {
+
+float PhysicsUtils::StandartClampAngle(float a) {
+  if (a >= 180.f) return a - 360.f;
+  if (a > -180.f) return a;
+  return -(a + 180.f);
+}
+
+float PhysicsUtils::ArmsClampAngle(float a) { return a < -180.f ? a + 360.f : a; }
+
+const AngleClamper& PhysicsUtils::StandartClamper() {
+  static const AngleClamper c = &PhysicsUtils::StandartClampAngle;
+  return c;
+}
+
+const AngleClamper& PhysicsUtils::ArmsClamper() {
+  static const AngleClamper c = &PhysicsUtils::ArmsClampAngle;
+  return c;
+}
+
+namespace {
+float WrapSigned(float d) {
+  d = d - std::floor(d / 360.f) * 360.f;
+  d = std::clamp(d, 0.f, 360.f);
+  if (d > 180.f) d -= 360.f;
+  return d;
+}
+}  // namespace
+
+float PhysicsUtils::GetSignedAngle(eng::Quat rotationA, eng::Quat rotationB) {
+  eng::Vec3 uA = rotationA * eng::Vec3::up();
+  eng::Vec3 uB = rotationB * eng::Vec3::up();
+  float d = std::atan2(uB.y, uB.x) * 57.29578f - std::atan2(uA.y, uA.x) * 57.29578f;
+  return WrapSigned(d);
+}
+
+float PhysicsUtils::GetSignedAngle(eng::Vec2 direction) {
+  float a = std::atan2(direction.y, direction.x) * 57.29578f;
+  return WrapSigned(90.f - a);
+}
+
+void PhysicsUtils::MatchJointWithTransform(const JointAngleCalculationInfo& info, const std::string& limbName,
+                                           const StickmanAnimationController& animationController) {
+  eng::HingeJoint* joint = info.joint.get();
+  eng::Transform* target = info.targetTransform.get();
+  if (!joint || !target) return;
+  eng::JointSpring spring = joint->spring();
+
+  StickmanAnimationLimb* root = StickmanSkeletonUtils::GetSkeletonAnimationLimb(animationController, "spine0");
+  const eng::Quat S = root ? root->GetLimbTransform()->localRotation() : eng::Quat::identity();
+  const float s = eng::Z(S);
+  const eng::Quat E = eng::Rz(180.f - s);
+  const eng::Quat T = target->localRotation();
+
+  const bool arms = limbName.find("arm2") != std::string::npos || limbName.find("leg3") != std::string::npos;
+  const AngleClamper& c = arms ? ArmsClamper() : StandartClamper();
+  eng::Quat B = T;
+  if (limbName.find("leg1") != std::string::npos) B = T * E * eng::Quat::Inverse(S);
+  const float offset = info.worldAngleToZeroAngle + GetSignedAngle(info.startTargetLocalRotation, info.startJointRotation);
+  float targetAngle = c(eng::Z(B) + offset);
+
+  if (const StickmanSkeletonPose* pose = animationController.posesHolder.GetPose(animationController.currentAppliedPoseName)) {
+    if (pose->angleJointsGroup == "left" &&
+        (limbName.find("leg3") != std::string::npos || limbName.find("arm1") != std::string::npos))
+      targetAngle = ArmsClampAngle(eng::Z(T * E * S) + offset);
+  }
+  spring.targetPosition = targetAngle;
+  joint->SetSpring(spring);
+}
+
+void PhysicsUtils::MatchJointWithTransform(eng::HingeJoint& joint, const eng::Transform& target) {
+  eng::JointSpring spring = joint.spring();
+  spring.targetPosition = eng::Z(target.rotation());
+  joint.SetSpring(spring);
+}
+
+float PhysicsUtils::GetDamageByCollision(const eng::Collision& collision) {
+  return collision.relativeVelocity.magnitude() * collision.impulse.magnitude() * 5.f;
+}
+
+bool PhysicsUtils::LayerIsInLayerMask(int layer, eng::LayerMask mask) {
+  int bit = ((layer % 32) + 32) % 32;
+  return (mask >> bit) & 1u;
+}
+
+void PhysicsUtils::EnableCollision(const std::vector<eng::Collider*>& colliders, eng::Collider& collider, bool enable) {
+  for (eng::Collider* c : colliders)
+    if (c) eng::Physics::IgnoreCollision(*c, collider, !enable);
+}
+
+eng::Vec3 PhysicsUtils::GetClosestColliderPointOptimized(const std::vector<eng::Collider*>& colliders, eng::Vec3 point) {
+  const eng::Vec3 flat{point.x, point.y, 0};
+  bool found = false;
+  float best = std::numeric_limits<float>::infinity();
+  eng::Vec3 bestPoint = point;
+  for (eng::Collider* c : colliders) {
+    if (!c || !c->bounds().Contains(flat)) continue;
+    eng::Vec3 p = c->ClosestPoint(point);
+    float d = (p.xy() - point.xy()).sqrMagnitude();
+    if (!found || d < best) {
+      found = true;
+      best = d;
+      bestPoint = p;
+    }
+  }
+  return bestPoint;
+}
+
+StickmanSkeletonLimbLocation PhysicsUtils::GetLimbLocationRelative(const eng::Transform& root, const eng::Transform& limb) {
+  StickmanSkeletonLimbLocation loc;
+  loc.position = limb.position() - root.position();
+  loc.rotation = &limb == &root ? root.rotation() : eng::Quat::FromToRotation(root.up(), limb.up());
+  return loc;
+}
+
+void PhysicsUtils::ApplyLimbLocationRelative(const eng::Transform& root, eng::Transform& limb,
+                                             const StickmanSkeletonLimbLocation& location) {
+  limb.SetPosition(root.position() + location.position);
+  if (&limb == &root) {
+    limb.SetRotation(location.rotation);
+    return;
+  }
+  limb.SetRotation(eng::Rz(eng::Z(root.rotation() * location.rotation)));
+}
+
+}  // namespace sh

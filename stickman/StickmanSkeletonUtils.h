@@ -1,0 +1,67 @@
+#pragma once
+// The limb-name table, the per-limb constants and the lookups that pair the two models of the
+// stickman limb by limb.
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "stickman/StickmanSkeletonLimb.h"
+#include "stickman/StickmanSkeletonPose.h"
+
+namespace sh {
+
+class StickmanAnimationController;
+class StickmanPhysicsController;
+class StickmanPhysicsLimb;
+
+struct StickmanPhysicsLimbInfo {
+  float collisionDamageModificator = 1;
+  float defaultLimbMass = 1;
+};
+
+struct StickmanLimbPhysicsMotionInfo {
+  std::string limbName;
+  eng::Vec3 velocity;
+  eng::Vec3 angularVelocity;
+};
+
+class StickmanSkeletonUtils {
+ public:
+  // The fourteen limbs; a limb's identifier is its index.
+  static const std::vector<std::string> skeletonLimbs;
+  // Drawing order of the animated sprites (physical sprites use the value / 5, truncated).
+  static const std::map<std::string, int> limbsOrderLayers;
+  static const std::map<std::string, float> collisionDamageModificators;
+  static const std::map<std::string, StickmanPhysicsLimbInfo> physicsLimbsInfo;
+
+  // Value of a table, with a fallback for a name the tables lack.
+  static int OrderLayer(const std::string& name);
+  static int PhysicsOrderLayer(const std::string& name) { return OrderLayer(name) / 5; }
+  static float CollisionDamageModificator(const std::string& name);
+  static StickmanPhysicsLimbInfo PhysicsLimbInfo(const std::string& name);
+
+  static StickmanSkeletonLimb* GetSkeletonLimb(const std::vector<StickmanSkeletonLimb*>& limbs, std::string_view name);
+  static StickmanPhysicsLimb* GetPhysicsLimb(const std::vector<StickmanPhysicsLimb*>& limbs, std::string_view name);
+  static StickmanAnimationLimb* GetSkeletonAnimationLimb(const StickmanAnimationController& controller, std::string_view name);
+  static StickmanPhysicsLimb* GetSkeletonPhysicsLimb(const StickmanPhysicsController& controller, std::string_view name);
+  static int GetSkeletonLimbID(std::string_view name);
+
+  // One entry per name of the limb table, in table order: first's limb to second's limb.
+  static std::vector<std::pair<StickmanSkeletonLimb*, StickmanSkeletonLimb*>> GetConnectedLimbs(
+      const std::vector<StickmanSkeletonLimb*>& firstLimbs, const std::vector<StickmanSkeletonLimb*>& secondLimbs);
+  // Each animated limb, in the controller's order, with the physical limb of the same name.
+  static std::vector<std::pair<StickmanAnimationLimb*, StickmanPhysicsLimb*>> GetConnectedSpecializedLimbs(
+      const StickmanAnimationController& animationController, const StickmanPhysicsController& physicsController);
+
+  // The first entry of that name, or the sentinel "NULL" with infinite offset and no rotation.
+  static StickmanPoseConvertionInfo GetConvertionInfo(const StickmanPoseConvertionInfoGroup& group,
+                                                      std::string_view limbName);
+
+  static std::vector<StickmanLimbPhysicsMotionInfo> GetPhysicsLimbsMotionInfo(const StickmanPhysicsController& controller);
+  static void ApplyMotionInfo(const std::vector<StickmanLimbPhysicsMotionInfo>& info, StickmanPhysicsController& controller);
+};
+
+}  // namespace sh
