@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/data/DataFolder.h"
+#include "engine/data/JsonRecord.h"
+
+namespace startup {
+
+struct Settings {
+  bool lockApp = false;
+  std::string faceBookLink = "https://social.example/page";
+  std::string lockURL = "https://store.example/dev";
+  int retries = 2;
+  float volume = 0.5f;
+  bool operator==(const Settings&) const = default;
+};
+ENG_JSON_RECORD(Settings, lockApp, faceBookLink, lockURL, retries, volume)
+
+struct Entry {
+  std::string name;
+  float value = 0;
+  bool operator==(const Entry&) const = default;
+};
+ENG_JSON_RECORD(Entry, name, value)
+struct Table {
+  std::string title;
+  std::vector<Entry> entries;
+  Entry best;
+  bool operator==(const Table&) const = default;
+};
+ENG_JSON_RECORD(Table, title, entries, best)
+
+}  // namespace startup
+
+using namespace eng;
+using startup::Settings;
+
+TEST(JsonRecord, MembersMapByNameAndMissingOnesKeepDefaults) {
+  const Settings d;
+  const struct {
+    const char* text;
+    Settings expected;
+  } cases[] = {
+      {R"({"lockApp": true})", {true, d.faceBookLink, d.lockURL, 2, 0.5f}},
+      {R"({"lockApp": false, "faceBookLink": "x"})", {false, "x", d.lockURL, 2, 0.5f}},
+      {R"({"faceBookLink": "y", "unknown": {"deep": [1, 2]}, "retries": 5})", {false, "y", d.lockURL, 5, 0.5f}},
+      {R"({"lockURL": null, "volume": 1})", {false, d.faceBookLink, d.lockURL, 2, 1.f}},
+      {R"({"lockURL": 42, "faceBookLink": true})", {false, "true", "42", 2, 0.5f}},  // strings take their JSON text
+      {"{}", d},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::optional<Settings> s = json::FromJson<Settings>(c.text);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(*s, c.expected);
+  }
+}
+
+TEST(JsonRecord, MalformedTextMapsToNothingWithALogLine) {
+  for (const char* text : {"", "{\"lockApp\": tru", "<html>502</html>", "[true]", "42", "{\"lockApp\": \"yes\"}",
+                           "{\"retries\": [1]}"}) {
+    SCOPED_TRACE(text);
+    LogCapture log;
+    EXPECT_FALSE(json::FromJson<Settings>(text, "settings"));
+    EXPECT_EQ(log.Count("JSON settings could not be read"), 1);
+  }
+}
+
+TEST(JsonRecord, WritingIsCompactOrIndented) {
+  Settings s;
+  s.lockApp = true;
+  s.volume = 0.1f;
+  EXPECT_EQ(json::ToJson(s),
+            R"({"faceBookLink":"https://social.example/page","lockApp":true,"lockURL":"https://store.example/dev",)"
+            R"("retries":2,"volume":0.1})");
+  const std::string pretty = json::ToJson(s, true);
+  EXPECT_NE(pretty.find("\n    \"lockApp\": true,\n"), std::string::npos) << pretty;
+  EXPECT_EQ(json::FromJson<Settings>(pretty), s);
+
+  // Text that is not valid UTF-8 is written with replacement characters, not dropped.
+  s.lockURL = "bad \xC3 byte";
+  EXPECT_NE(json::ToJson(s).find("bad \xEF\xBF\xBD byte"), std::string::npos);
+}
+
+TEST(JsonRecord, NestedRecordsAndListsRoundTrip) {
+  startup::Table t{"scores", {{"a", 1.5f}, {"b", -2.f}}, {"best", 9.f}};
+  const std::string text = json::ToJson(t);
+  EXPECT_EQ(json::FromJson<startup::Table>(text), t);
+  std::optional<startup::Table> partial = json::FromJson<startup::Table>(R"({"entries": [{"name": "z"}]})");
+  ASSERT_TRUE(partial);
+  ASSERT_EQ(partial->entries.size(), 1u);
+  EXPECT_EQ(partial->entries[0], (startup::Entry{"z", 0}));
+  EXPECT_FALSE(json::FromJson<startup::Table>(R"({"entries": [1, 2]})"));
+}
+
+TEST(DataFolder, FilesLiveInTheChosenFolder) {
+  const auto dir = std::filesystem::temp_directory_path() / "sh-data-folder-test";
+  std::filesystem::remove_all(dir);
+  EngineConfig config;
+  config.dataDir = dir.string();
+  Engine engine(config);
+
+  EXPECT_EQ(DataFolder::PathWithSlash(), dir.string() + "/");
+  const auto file = DataFolder::File("stickman-settings.json");
+  EXPECT_EQ(file, dir / "stickman-settings.json");
+
+  LogCapture log;
+  EXPECT_FALSE(DataFolder::Exists(file));
+  EXPECT_FALSE(json::LoadFile<Settings>(file));  // missing: none, quietly
+  EXPECT_TRUE(log.lines().empty());
+
+  Settings s;
+  s.retries = 9;
+  ASSERT_TRUE(json::SaveFile(file, s, true));
+  EXPECT_TRUE(DataFolder::Exists(file));
+  EXPECT_EQ(json::LoadFile<Settings>(file), s);
+
+  ASSERT_TRUE(DataFolder::Replace(file, "{\"retries\": 3}"));
+  EXPECT_EQ(json::LoadFile<Settings>(file)->retries, 3);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+
+  // A file that is there but holds no record maps to nothing, with a log line.
+  ASSERT_TRUE(DataFolder::Replace(file, "not json"));
+  EXPECT_FALSE(json::LoadFile<Settings>(file));
+  EXPECT_TRUE(log.Contains("could not be read"));
+
+  EXPECT_TRUE(DataFolder::Remove(file));
+  EXPECT_FALSE(DataFolder::Exists(file));
+  EXPECT_TRUE(DataFolder::Remove(file));  // already gone
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/data/XmlRecord.h"
+
+namespace promo {
+
+// The promotion documents as the cross-promotion code declares them.
+enum class CrossPromoType { interstitial = 0, video = 1 };
+ENG_XML_ENUM(CrossPromoType, interstitial, video)
+enum class CrossPromoOrientation { horizontal = 0, vertical = 1 };
+ENG_XML_ENUM(CrossPromoOrientation, horizontal, vertical)
+
+struct CrossPromoAttribute {
+  std::string name;
+  std::string value;
+  bool operator==(const CrossPromoAttribute&) const = default;
+};
+ENG_XML_RECORD(CrossPromoAttribute, name, value)
+
+struct CrossPromoApp {
+  std::string bundleID;
+  std::string targetAppBundleID;
+  std::string iconLocalPath;
+  std::string name;
+  std::string developer;
+  std::string description;
+  int showRate = 0;
+  CrossPromoType crossPromoType = CrossPromoType::interstitial;
+  CrossPromoOrientation crossPromoOrientation = CrossPromoOrientation::horizontal;
+  float closeDelay = 0;
+  std::vector<CrossPromoAttribute> crossPromoAttributes;
+  bool operator==(const CrossPromoApp&) const = default;
+};
+ENG_XML_RECORD(CrossPromoApp, bundleID, targetAppBundleID, iconLocalPath, name, developer, description, showRate,
+               crossPromoType, crossPromoOrientation, closeDelay, crossPromoAttributes)
+
+struct FtpAppLink {
+  std::string appBundleID;
+  std::string fullDirectory;
+};
+ENG_XML_RECORD(FtpAppLink, appBundleID, fullDirectory)
+struct CrossPromoFtpManager {
+  std::vector<FtpAppLink> appsLinks;
+};
+ENG_XML_RECORD(CrossPromoFtpManager, appsLinks)
+
+struct Numbers {
+  double d = 0;
+  float f = 0;
+  bool b = false;
+  long long big = 0;
+  unsigned u = 7;
+  std::vector<std::string> tags;
+  std::vector<int> counts;
+};
+ENG_XML_RECORD(Numbers, d, f, b, big, u, tags, counts)
+
+}  // namespace promo
+
+using namespace eng;
+using namespace promo;
+
+namespace {
+
+CrossPromoApp Sample() {
+  CrossPromoApp app;
+  app.bundleID = "a.b.c";
+  app.targetAppBundleID = "d.e.f";
+  app.iconLocalPath = "Icons/ragdoll-racer.png";
+  app.name = "Ragdoll Racer";
+  app.developer = "by QuillmarkStudio";
+  app.description = "";
+  app.showRate = 3;
+  app.crossPromoType = CrossPromoType::video;
+  app.crossPromoOrientation = CrossPromoOrientation::vertical;
+  app.closeDelay = 5.5f;
+  app.crossPromoAttributes = {{"video", "Videos/ragdoll-racer.mp4"}, {"screenSize", "1280x720"}};
+  return app;
+}
+
+const char* kSampleXml =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+    "<CrossPromoApp xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\r\n"
+    "  <bundleID>a.b.c</bundleID>\r\n"
+    "  <targetAppBundleID>d.e.f</targetAppBundleID>\r\n"
+    "  <iconLocalPath>Icons/ragdoll-racer.png</iconLocalPath>\r\n"
+    "  <name>Ragdoll Racer</name>\r\n"
+    "  <developer>by QuillmarkStudio</developer>\r\n"
+    "  <description />\r\n"
+    "  <showRate>3</showRate>\r\n"
+    "  <crossPromoType>video</crossPromoType>\r\n"
+    "  <crossPromoOrientation>vertical</crossPromoOrientation>\r\n"
+    "  <closeDelay>5.5</closeDelay>\r\n"
+    "  <crossPromoAttributes>\r\n"
+    "    <CrossPromoAttribute>\r\n"
+    "      <name>video</name>\r\n"
+    "      <value>Videos/ragdoll-racer.mp4</value>\r\n"
+    "    </CrossPromoAttribute>\r\n"
+    "    <CrossPromoAttribute>\r\n"
+    "      <name>screenSize</name>\r\n"
+    "      <value>1280x720</value>\r\n"
+    "    </CrossPromoAttribute>\r\n"
+    "  </crossPromoAttributes>\r\n"
+    "</CrossPromoApp>";
+
+struct TempDir {
+  std::filesystem::path path;
+  TempDir() {
+    path = std::filesystem::temp_directory_path() /
+           ("sh-xml-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+}  // namespace
+
+TEST(XmlRecord, SampleIsWrittenInTheStandardForm) {
+  EXPECT_EQ(xml::ToXml(Sample()), kSampleXml);
+}
+
+TEST(XmlRecord, SampleReadsBackEqual) {
+  std::optional<CrossPromoApp> app = xml::FromXml<CrossPromoApp>(kSampleXml);
+  ASSERT_TRUE(app);
+  EXPECT_EQ(*app, Sample());
+}
+
+TEST(XmlRecord, ReadingIgnoresLayoutUnknownElementsAndKeepsDefaults) {
+  // A hand-written index with a BOM, tabs, "\n" line ends, a comment and an unknown element.
+  const std::string index =
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<CrossPromoFtpManager>\n\t<!-- two apps -->\n\t<appsLinks>\n"
+      "\t\t<FtpAppLink><appBundleID>com.x.one</appBundleID>\n\t\t\t<fullDirectory>http://h/one.xml</fullDirectory>"
+      "</FtpAppLink>\n\t\t<Other>skip me</Other>\n"
+      "\t\t<FtpAppLink>\n\t\t\t<fullDirectory>http://h/two.xml</fullDirectory>\n"
+      "\t\t\t<appBundleID>com.x.two</appBundleID></FtpAppLink>\n\t</appsLinks>\n\t<extra>1</extra>\n"
+      "</CrossPromoFtpManager>\n";
+  std::optional<CrossPromoFtpManager> m = xml::FromXml<CrossPromoFtpManager>(index);
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->appsLinks.size(), 2u);
+  EXPECT_EQ(m->appsLinks[0].appBundleID, "com.x.one");
+  EXPECT_EQ(m->appsLinks[0].fullDirectory, "http://h/one.xml");
+  EXPECT_EQ(m->appsLinks[1].appBundleID, "com.x.two");  // field order does not matter on reading
+  EXPECT_EQ(m->appsLinks[1].fullDirectory, "http://h/two.xml");
+
+  std::optional<CrossPromoApp> partial = xml::FromXml<CrossPromoApp>(
+      "<CrossPromoApp><name> Spaced Name </name><showRate> 2 </showRate><crossPromoType>video</crossPromoType>"
+      "</CrossPromoApp>");
+  ASSERT_TRUE(partial);
+  EXPECT_EQ(partial->name, " Spaced Name ");  // string values keep their blanks
+  EXPECT_EQ(partial->showRate, 2);
+  EXPECT_EQ(partial->crossPromoType, CrossPromoType::video);
+  EXPECT_EQ(partial->crossPromoOrientation, CrossPromoOrientation::horizontal);
+  EXPECT_TRUE(partial->crossPromoAttributes.empty());
+}
+
+TEST(XmlRecord, DocumentsThatDoNotMatchTheRecordMapToNothing) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* why;
+  } cases[] = {
+      {"empty", "", "No document element"},
+      {"not XML", "<html><body>502 Bad Gateway</body>", "Start-end tags mismatch"},
+      {"another record", "<CrossPromoFtpManager />", "expected <CrossPromoApp>"},
+      {"integer field", "<CrossPromoApp><showRate>three</showRate></CrossPromoApp>", "CrossPromoApp/showRate"},
+      {"empty integer", "<CrossPromoApp><showRate /></CrossPromoApp>", "showRate"},
+      {"enum name", "<CrossPromoApp><crossPromoType>banner</crossPromoType></CrossPromoApp>", "crossPromoType"},
+      {"float field", "<CrossPromoApp><closeDelay>5,5</closeDelay></CrossPromoApp>", "closeDelay"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    std::string error;
+    EXPECT_FALSE(xml::FromXml<CrossPromoApp>(c.text, &error));
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    EXPECT_EQ(log.Count("XML CrossPromoApp could not be read"), 1);
+  }
+}
+
+TEST(XmlRecord, EnumerationsOutsideTheirNamesKeepTheirNumber) {
+  CrossPromoApp app;
+  app.crossPromoType = static_cast<CrossPromoType>(2);
+  const std::string text = xml::ToXml(app);
+  EXPECT_NE(text.find("<crossPromoType>2</crossPromoType>"), std::string::npos);
+  std::optional<CrossPromoApp> back = xml::FromXml<CrossPromoApp>(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(static_cast<int>(back->crossPromoType), 2);
+}
+
+TEST(XmlRecord, NumbersAreInvariantAndPrimitiveListsUseTypeNames) {
+  Numbers n;
+  n.d = -0.25;
+  n.f = 0.1f;
+  n.b = true;
+  n.big = 1LL << 40;
+  n.u = 4000000000u;
+  n.tags = {"a", "", "line1\nline2"};
+  n.counts = {1, -2};
+  const std::string text = xml::ToXml(n);
+  for (const char* piece : {"<d>-0.25</d>", "<f>0.1</f>", "<b>true</b>", "<big>1099511627776</big>",
+                            "<u>4000000000</u>", "<string>a</string>", "<string />",
+                            "<string>line1\r\nline2</string>", "<int>1</int>", "<int>-2</int>"})
+    EXPECT_NE(text.find(piece), std::string::npos) << piece << "\n" << text;
+  std::optional<Numbers> back = xml::FromXml<Numbers>(text);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->f, 0.1f);
+  EXPECT_EQ(back->big, 1LL << 40);
+  EXPECT_EQ(back->u, 4000000000u);
+  EXPECT_EQ(back->tags, (std::vector<std::string>{"a", "", "line1\nline2"}));
+  EXPECT_EQ(back->counts, (std::vector<int>{1, -2}));
+
+  n.d = INFINITY;
+  n.f = NAN;
+  const std::string special = xml::ToXml(n);
+  EXPECT_NE(special.find("<d>INF</d>"), std::string::npos);
+  EXPECT_NE(special.find("<f>NaN</f>"), std::string::npos);
+  back = xml::FromXml<Numbers>(special);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(std::isinf(back->d));
+  EXPECT_TRUE(std::isnan(back->f));
+
+  EXPECT_FALSE(xml::FromXml<Numbers>("<Numbers><u>-1</u></Numbers>"));
+  EXPECT_FALSE(xml::FromXml<Numbers>("<Numbers><b>yes</b></Numbers>"));
+  back = xml::FromXml<Numbers>("<Numbers><b>1</b><d>1E+20</d></Numbers>");
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->b);
+  EXPECT_EQ(back->d, 1e20);
+}
+
+TEST(XmlRecord, DownloadedDocumentsAreStoredInTheHouseForm) {
+  TempDir dir;
+  const auto file = dir.path / "cross-promo-app.xml";
+  const std::string downloaded =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CrossPromoApp><name>Two\nLines</name>"
+      "<crossPromoAttributes><CrossPromoAttribute><name>video</name></CrossPromoAttribute></crossPromoAttributes>"
+      "</CrossPromoApp>\n";
+  ASSERT_TRUE(xml::ReplaceFileWithDocument(file, downloaded));
+  EXPECT_EQ(Files::ReadAll(file).value(),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+            "<CrossPromoApp>\r\n"
+            "  <name>Two\r\nLines</name>\r\n"
+            "  <crossPromoAttributes>\r\n"
+            "    <CrossPromoAttribute>\r\n"
+            "      <name>video</name>\r\n"
+            "    </CrossPromoAttribute>\r\n"
+            "  </crossPromoAttributes>\r\n"
+            "</CrossPromoApp>");
+  std::optional<CrossPromoApp> stored = xml::LoadFile<CrossPromoApp>(file);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->name, "Two\nLines");
+
+  // Text that is not XML leaves the previous copy in place.
+  LogCapture log;
+  EXPECT_FALSE(xml::ReplaceFileWithDocument(file, "<CrossPromoApp><name>cut off"));
+  EXPECT_TRUE(log.Contains("XML document could not be read"));
+  EXPECT_TRUE(xml::LoadFile<CrossPromoApp>(file));
+  EXPECT_EQ(xml::LoadFile<CrossPromoApp>(file)->name, "Two\nLines");
+}
+
+TEST(XmlRecord, FilesRoundTripAndAMissingFileIsNoError) {
+  TempDir dir;
+  LogCapture log;
+  EXPECT_FALSE(xml::LoadFile<CrossPromoApp>(dir.path / "absent.xml"));
+  EXPECT_TRUE(log.lines().empty());
+  ASSERT_TRUE(xml::SaveFile(dir.path / "sample.xml", Sample()));
+  EXPECT_EQ(Files::ReadAll(dir.path / "sample.xml").value(), kSampleXml);
+  EXPECT_EQ(xml::LoadFile<CrossPromoApp>(dir.path / "sample.xml"), Sample());
+}
