@@ -1,0 +1,140 @@
+// The JNI host against a real JVM running the stand-in activity (java/standin).
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Host.h"
+#include "engine/platform/JniHost.h"
+#include "engine/platform/UriOpener.h"
+#include "tests/platform/Receiver.h"
+
+// The JVM handles its own SIGSEGVs (null checks, safepoints); the sanitizer must leave them to it.
+extern "C" const char* __asan_default_options() {
+  return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:allow_user_segv_handler=1:detect_leaks=0";
+}
+
+using namespace eng;
+using testing_platform::Receiver;
+
+namespace {
+
+JavaVM* g_vm = nullptr;
+
+// One JVM for the whole run (a process cannot create a second one).
+class JvmEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static std::string classPath = std::string("-Djava.class.path=") + SH_TEST_JAVA_CLASSES;
+    JavaVMOption options[2] = {};
+    options[0].optionString = classPath.data();
+    options[1].optionString = const_cast<char*>("-Xrs");
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 2;
+    args.options = options;
+    args.ignoreUnrecognized = JNI_FALSE;
+    JNIEnv* env = nullptr;
+    ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+  }
+};
+const auto* const kJvm = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+
+JNIEnv* Env() {
+  JNIEnv* env = nullptr;
+  g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8);
+  return env;
+}
+
+// A new stand-in activity (local reference of the calling thread).
+jobject NewActivity(JNIEnv* env) {
+  jclass cls = env->FindClass("standin/StandInActivity");
+  EXPECT_NE(cls, nullptr);
+  jmethodID ctor = env->GetMethodID(cls, "<init>", "()V");
+  return env->NewObject(cls, ctor);
+}
+
+std::string Calls(JNIEnv* env) {
+  jclass cls = env->FindClass("standin/StandInActivity");
+  jmethodID m = env->GetStaticMethodID(cls, "calls", "()Ljava/lang/String;");
+  auto s = static_cast<jstring>(env->CallStaticObjectMethod(cls, m));
+  return jni::ToUtf8(env, s);
+}
+
+bool FramesUntil(Engine& engine, const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    engine.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+}  // namespace
+
+TEST(JniHost, CallsMethodsByNameAndReceivesAnswersFromJavaThreads) {
+  ASSERT_NE(g_vm, nullptr);
+  JNIEnv* env = Env();
+  Engine engine;
+  auto jniHost = std::make_unique<JniHost>(g_vm, NewActivity(env));
+  ASSERT_TRUE(jniHost->hasActivity());
+  ASSERT_TRUE(jniHost->callbacksRegistered());
+  Host::Set(std::move(jniHost));
+  auto& reward = CreateObject("ZQ_RewardManager").AddComponent<Receiver>();
+  auto& email = CreateObject("ZQ_EmailManager").AddComponent<Receiver>();
+
+  HostActivity& host = Host::Get();
+  EXPECT_EQ(host.kind(), "jni");
+  EXPECT_TRUE(host.Call("ShowADOnPlay"));
+  EXPECT_TRUE(host.Call("Two", "a", "b"));
+  EXPECT_TRUE(host.Call("ShowVideo", "ZQ_RewardManager", "RewardCallBack", ""));
+  EXPECT_TRUE(host.Call("SetEmail", "ZQ_EmailManager", "setEmail", "x"));
+  // Missing methods, a wrong number of strings and a method that throws all report false.
+  EXPECT_FALSE(host.Call("ShowADOnStart"));
+  EXPECT_FALSE(host.Call("ShowADOnPlay", "extra"));
+  EXPECT_FALSE(host.Call("ShowADOnBack"));
+  EXPECT_FALSE(env->ExceptionCheck());
+  EXPECT_TRUE(host.Call("ShowADOnPlay"));  // the bridge still works after a failure
+
+  ASSERT_TRUE(FramesUntil(engine, [&] { return !reward.got.empty() && !email.got.empty(); }));
+  EXPECT_EQ(reward.got, (std::vector<std::string>{"RewardCallBack()"}));
+  EXPECT_EQ(email.got, (std::vector<std::string>{"setEmail(-1)"}));
+  EXPECT_EQ(reward.threads.at(0), std::this_thread::get_id());
+  EXPECT_EQ(Calls(env),
+            "ShowADOnPlay()\nTwo(a,b)\nShowVideo(ZQ_RewardManager,RewardCallBack,)\n"
+            "SetEmail(ZQ_EmailManager,setEmail,x)\nShowADOnPlay()");
+}
+
+TEST(JniHost, TextSurvivesTheTripThroughJava) {
+  JNIEnv* env = Env();
+  Engine engine;
+  Host::Set(std::make_unique<JniHost>(g_vm, NewActivity(env)));
+  auto& echo = CreateObject("echoes").AddComponent<Receiver>();
+  const std::string text = "音量：7 — Привет 😀";  // outside the BMP too
+  // Called from a thread the JVM has never seen: the host attaches and detaches it.
+  std::thread caller([&] { EXPECT_TRUE(Host::Get().Call("Echo", "echoes", "echo", text)); });
+  caller.join();
+  engine.Frame();
+  EXPECT_EQ(echo.got, (std::vector<std::string>{"echo(" + text + ")"}));
+}
+
+TEST(JniHost, OpensUrisWithAViewIntent) {
+  JNIEnv* env = Env();
+  Engine engine;
+  Host::Set(std::make_unique<JniHost>(g_vm, NewActivity(env)));
+  EXPECT_TRUE(UriOpener::Open("market://details?id=d.e.f"));
+  EXPECT_FALSE(UriOpener::Open("file:///sdcard/x"));
+  const std::string calls = Calls(env);
+  EXPECT_NE(calls.find("startActivity(android.intent.action.VIEW,market://details?id=d.e.f)"), std::string::npos);
+  EXPECT_EQ(calls.find("file:"), std::string::npos);
+}
+
+TEST(JniHost, WithoutAnActivityEveryCallIsMissing) {
+  Engine engine;
+  JniHost host(g_vm, nullptr);
+  EXPECT_FALSE(host.hasActivity());
+  EXPECT_FALSE(host.Call("ShowADOnPlay"));
+  EXPECT_FALSE(host.OpenUri("https://a.example/"));
+}
