@@ -1,5 +1,7 @@
 #include "camera_fx/EffectsManager.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,10 +10,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "game/SavedKeys.h"
 
 namespace sh {
-
-EffectsManager* EffectsManager::instance_ = nullptr;
 
 namespace {
 float Now() { return static_cast<float>(eng::Time::time()); }
@@ -19,15 +20,27 @@ float Now() { return static_cast<float>(eng::Time::time()); }
 
 // ---- Sound players ----
 
-void SoundPlayerInstance::PlaySoundOnce(const std::shared_ptr<eng::AudioClip>& /*clip*/, const SoundPlaySettings& settings) {
+void SoundPlayerInstance::PlaySoundOnce(const std::shared_ptr<eng::AudioClip>& clip, const SoundPlaySettings& settings) {
   free_ = false;
-  // Without a clip length the player comes back after the fixed tail alone.
-  const float length = 0.f;
+  if (!audioSource) audioSource = &gameObject().AddComponent<eng::AudioSource>();
+  audioSource->SetMute(false);
+  audioSource->SetLoop(false);
+  audioSource->SetVolume(settings.volume);
+  audioSource->SetPitch(settings.pitch);
+  if (clip) audioSource->PlayOneShot(clip);
+  const float length = clip ? clip->length() : 0.f;
   StartRoutine(ReturnAfter(length / settings.pitch + 0.5f));
 }
 
-void SoundPlayerInstance::PlaySoundLoop(const std::shared_ptr<eng::AudioClip>& /*clip*/, const SoundPlaySettings&) {
+void SoundPlayerInstance::PlaySoundLoop(const std::shared_ptr<eng::AudioClip>& clip, const SoundPlaySettings& settings) {
   free_ = false;
+  if (!audioSource) audioSource = &gameObject().AddComponent<eng::AudioSource>();
+  audioSource->SetMute(false);
+  audioSource->SetLoop(true);
+  audioSource->SetVolume(settings.volume);
+  audioSource->SetPitch(settings.pitch);
+  audioSource->SetClip(clip);
+  if (clip) audioSource->Play();
 }
 
 eng::Routine SoundPlayerInstance::ReturnAfter(float seconds) {
@@ -45,29 +58,12 @@ void ExplosionParticle::SetupParticle(eng::Vec3 position, eng::Quat rotation, fl
 
 // ---- Manager ----
 
-EffectsManager& EffectsManager::instance() {
-  if (instance_) return *instance_;
-  if (auto* found = eng::FindObjectOfType<EffectsManager>()) {
-    instance_ = found;
-    return *found;
-  }
-  eng::GameObject& holder = eng::CreateObject("EffectsManager");
-  eng::DontDestroyOnLoad(holder);
-  eng::LogWarning("Create singlenton : sh::EffectsManager");
-  return holder.AddComponent<EffectsManager>();
-}
-
-EffectsManager* EffectsManager::InstanceIfExist() {
-  if (instance_) return instance_;
-  return eng::FindObjectOfType<EffectsManager>();
-}
-
 void EffectsManager::Awake() {
-  if (instance_ && instance_ != this) {
-    eng::LogError("More than one instance of SinglentonBehavioursh::EffectsManager");
-    return;
+  SinglentonBehaviour<EffectsManager>::Awake();
+  for (const std::string& path : eng::Resources::ListFolder("Sounds")) {
+    auto clip = eng::Resources::Load<eng::AudioClip>(path);
+    if (clip) RegisterSound(clip->name(), clip);
   }
-  instance_ = this;
   RegisterParticle(typeid(BloodParticle), "Particles/Blood", 1.f);
   RegisterParticle(typeid(DustParticle), "Particles/Dust-0", 0.1f);
   RegisterParticle(typeid(GearParticle), "Particles/Gears/Gears-0", 0.1f);
@@ -80,9 +76,7 @@ void EffectsManager::Awake() {
   StartRoutine(WarmUp());
 }
 
-void EffectsManager::OnDestroy() {
-  if (instance_ == this) instance_ = nullptr;
-}
+void EffectsManager::OnDestroy() { SinglentonBehaviour<EffectsManager>::OnDestroy(); }
 
 eng::Routine EffectsManager::WarmUp() {
   const float delay = particleEffects[typeid(DustParticle)].summonDelay;
@@ -97,7 +91,7 @@ void EffectsManager::RegisterSound(const std::string& name, std::shared_ptr<eng:
   soundsPlayDelays[name] = 1.f;
 }
 
-bool EffectsManager::SoundOn() const { return eng::Preferences::GetInt("sound-on", 1) == 1; }
+bool EffectsManager::SoundOn() const { return eng::Preferences::GetInt(keys::sound_on, keys::defaults::sound_on) == 1; }
 
 SoundPlayerInstance* EffectsManager::TakeSoundPlayer() {
   for (auto& p : soundPlayers_)

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "foundation/SinglentonBehaviour.h"
 
 namespace eng {
 class AudioClip;
@@ -74,12 +75,9 @@ struct ParticleEffect {
   int summonCount = 0;
 };
 
-class EffectsManager : public eng::Component {
+// A scene singleton: EffectsManager::instance() finds the scene's manager or creates one.
+class EffectsManager : public SinglentonBehaviour<EffectsManager> {
  public:
-  // The scene's manager; created on a persistent holder when the scene has none.
-  static EffectsManager& instance();
-  static EffectsManager* InstanceIfExist();
-
   std::map<std::type_index, ParticleEffect> particleEffects;
   std::map<std::string, const eng::Prefab*> floatingIcons;
   std::map<std::string, std::shared_ptr<eng::AudioClip>> sounds;
@@ -127,7 +125,6 @@ class EffectsManager : public eng::Component {
 
   std::vector<eng::Ref<SoundPlayerInstance>> soundPlayers_;
   std::vector<PlayedSound> played_;
-  static EffectsManager* instance_;
 };
 
 }  // namespace sh

@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "game/GameController.h"
 #include "game/RaceStatsManager.h"
+#include "game/SavedKeys.h"
 #include "stickman/PhysicsUtils.h"
 #include "stickman/StickmanAnimationController.h"
 #include "stickman/StickmanPhysicsAnimation.h"
@@ -227,7 +228,7 @@ void StickmanPlayer::OnLimbCollisionDamage(const CollisionDamageArgs& args, Stic
   if (args.collision.contacts.empty()) return;
   const eng::ContactPoint& c = args.collision.contacts.front();
   const eng::Quat turn = eng::Quat::FromToRotation(eng::Vec3::right(), c.normal);
-  if (eng::Preferences::GetInt("blood-enabled", 0) == 1 && raw > 400.f) {
+  if (eng::Preferences::GetInt(keys::blood_enabled, keys::defaults::blood_enabled) == 1 && raw > 400.f) {
     eng::Vec3 p = c.point;
     if (c.normal.magnitude() > 1e-5f) p += c.normal.normalized() * 0.4f;
     fx.SummonParticle<BloodParticle>(p, turn);

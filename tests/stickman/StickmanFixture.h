@@ -1,0 +1,61 @@
+#pragma once
+// A scene with ground and a stickman, stepped at the headless frame length.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "camera_fx/EffectsManager.h"
+#include "content/stickman/StickmanPrefab.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/Collider.h"
+#include "stickman/StickmanAnimationController.h"
+#include "stickman/StickmanPhysicsAnimation.h"
+#include "stickman/StickmanPhysicsController.h"
+#include "stickman/StickmanPhysicsLimb.h"
+#include "stickman/StickmanPlayer.h"
+
+namespace sh::test {
+
+inline eng::EngineConfig TestConfig() {
+  eng::EngineConfig c;
+  static int n = 0;
+  auto dir = std::filesystem::temp_directory_path() / ("stickman-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+  std::filesystem::create_directories(dir);
+  c.dataDir = dir.string();
+  return c;
+}
+
+// A wide static ground whose top is y = 0.
+inline eng::GameObject& MakeGround(float halfWidth = 50) {
+  eng::GameObject& g = eng::CreateObject("Ground");
+  auto& box = g.AddComponent<eng::BoxCollider>();
+  box.SetCenter({0, -0.5f, 0});
+  box.SetSize({2 * halfWidth, 1, 1});
+  return g;
+}
+
+// The sound names the player uses, as silent clips, so that plays are accepted and recorded.
+inline void RegisterPlayerSounds(EffectsManager& fx) {
+  for (const char* n : {"scream_0", "scream_2", "scream_3", "impact_1", "impact_3", "impact_4", "impact_5",
+                        "bone-crack"})
+    fx.RegisterSound(n, nullptr);
+}
+
+class StickmanScene : public ::testing::Test {
+ protected:
+  StickmanScene() : engine(TestConfig()) {}
+  StickmanPlayer& Spawn(eng::Vec3 at, bool autoInitialize) {
+    eng::Prefab p{"Stickman", [autoInitialize](eng::GameObject& root) { BuildStickman(root, {autoInitialize}); }};
+    eng::GameObject& o = eng::Instantiate(p, at);
+    return *o.GetComponent<StickmanPlayer>();
+  }
+  StickmanPhysicsLimb& Limb(StickmanPlayer& p, const std::string& name) { return *p.PhysicsController()->GetLimb(name); }
+  eng::Engine engine;
+};
+
+}  // namespace sh::test
