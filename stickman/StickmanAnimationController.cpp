@@ -1,6 +1,9 @@
 #include "stickman/StickmanAnimationController.h"
 
+#if __has_include("engine/anim/Animator.h")
 #include "engine/anim/Animator.h"
+#define SH_HAS_ANIMATOR 1
+#endif
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -24,10 +27,12 @@ std::vector<StickmanSkeletonLimb*> StickmanAnimationController::GetSkeletonLimbs
 
 void StickmanAnimationController::Initialize(StickmanPhysicsAnimation& controller) {
   animationPhysicsController = &controller;
+#ifdef SH_HAS_ANIMATOR
   if (!animator) animator = GetComponent<eng::Animator>();
+#endif
   for (auto& l : animationLimbs)
     if (l && l->spriteRenderer) l->spriteRenderer->sortingOrder = StickmanSkeletonUtils::OrderLayer(l->GetLimbName());
-  if (animator) animator->SetFloat("stunt_transition_speed", 1.f / defaultStuntTransitionTime);
+  SetFloat("stunt_transition_speed", 1.f / defaultStuntTransitionTime);
   posesHolder.SavePose("[initializationPose]", *this);
   posesHolder.ApplyPose("default", *this);
   GeneratePoseConvertionInfo();
@@ -38,7 +43,7 @@ void StickmanAnimationController::InitializeInEditor(StickmanPhysicsAnimation& c
 }
 
 void StickmanAnimationController::LevelReset() {
-  if (animator) animator->Play("standing_idle", 0, 0.f);
+  Play("standing_idle", -1.f, 0);
 }
 
 void StickmanAnimationController::ApplyPose(const std::string& poseName) {
@@ -86,19 +91,39 @@ void StickmanAnimationController::ShowAllGraphics(bool show) {
 }
 
 void StickmanAnimationController::SetRunSpeed(float runSpeed) {
-  if (animator) animator->SetFloat("RunSpeed", runSpeed);
+  SetFloat("RunSpeed", runSpeed);
 }
 
 void StickmanAnimationController::SetJumpFromPositionDirection(eng::Vec2 jumpDirection) {
   const float a = PhysicsUtils::GetSignedAngle(jumpDirection);
   const float v = a < 0 ? 0.f : std::min(a, 90.f) / 90.f;
-  if (animator) animator->SetFloat("JumpFromPositionDirection", eng::mathf::Clamp01(v));
+  SetFloat("JumpFromPositionDirection", eng::mathf::Clamp01(v));
 }
 
 void StickmanAnimationController::Play(const std::string& name, float crossFadeValue, int layer) {
+  lastRequestedState_ = name;
+#ifdef SH_HAS_ANIMATOR
   if (!animator) return;
   if (crossFadeValue == -1.f) animator->Play(name, layer, 0.f);
   else animator->CrossFade(name, crossFadeValue, layer);
+#else
+  (void)crossFadeValue;
+  // Without a state machine a state shows as the stored pose of the same name, if any.
+  if (layer == 0)
+    if (const StickmanSkeletonPose* pose = posesHolder.GetPose(name)) StickmanSkeletonPoseHolder::ApplyPose(*pose, *this);
+#endif
+}
+
+void StickmanAnimationController::SetFloat(const std::string& name, float value) {
+  floats_[name] = value;
+#ifdef SH_HAS_ANIMATOR
+  if (animator) animator->SetFloat(name, value);
+#endif
+}
+
+float StickmanAnimationController::GetFloat(const std::string& name) const {
+  auto it = floats_.find(name);
+  return it == floats_.end() ? 0.f : it->second;
 }
 
 void StickmanAnimationController::PlayAnimation(const std::string& animationName, float crossFadeValue) {
@@ -117,9 +142,8 @@ void StickmanAnimationController::PlayStuntAnimation(const std::string& stuntNam
       break;
     }
   if (found) {
-    if (found->transitionTime != -1.f && animator)
-      animator->SetFloat("stunt_transition_speed", 1.f / found->transitionTime);
-    if (animator) animator->Play(found->transitionAnimation, 0, 0.f);
+    if (found->transitionTime != -1.f) SetFloat("stunt_transition_speed", 1.f / found->transitionTime);
+    Play(found->transitionAnimation, -1.f, 0);
   } else {
     PlayAnimation(stuntName, defaultStuntCrossFade);
   }

@@ -2,6 +2,7 @@
 // The animated model of the stickman: sprite limbs on a bone hierarchy moved by the animator. It
 // plays the character's animations by state name, holds the stored poses and the pose conversion
 // table, and carries the per-limb joint stiffness that the ragdoll copies.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,15 @@ class StickmanAnimationController : public eng::Component, public IStickmanSkele
     currentModelEquipedItems = std::move(items);
   }
 
+  // The parameters last written to the state machine, and the state last asked for.
+  float GetFloat(const std::string& name) const;
+  const std::string& lastRequestedState() const { return lastRequestedState_; }
+
  private:
   void Play(const std::string& name, float crossFadeValue, int layer);
+  void SetFloat(const std::string& name, float value);
+  std::map<std::string, float> floats_;
+  std::string lastRequestedState_;
 };
 
 // Animation events of the animated model.

@@ -112,7 +112,7 @@ StickmanPlayer& BuildStickman(eng::GameObject& root, const StickmanPrefabOptions
   // Limbs in the order of the limb table (the hierarchy was built parents first).
   for (const std::string& name : StickmanSkeletonUtils::skeletonLimbs)
     anim.animationLimbs.emplace_back(bones.at(name)->GetComponent<StickmanAnimationLimb>());
-  anim.posesHolder.poses.push_back(tuning::DefaultPose());
+  anim.posesHolder.poses = tuning::Poses();
   AddStickmanAnimator(animObj);
 
   // Physical model: flat rigid limbs joined to their parents.

@@ -1,6 +1,8 @@
 #include "content/stickman/StickmanTuning.h"
 
 #include <cstring>
+#include <functional>
+#include <map>
 
 namespace sh::stickman_tuning {
 
@@ -114,6 +116,71 @@ DamageEffectParameters DamageParameters() {
 }
 
 eng::Color LimbColor() { return eng::Color::Hex(0x111111); }
+
+StickmanSkeletonPose MakePose(const std::string& name, const std::vector<LimbTurn>& turns) {
+  auto turnOf = [&](const char* limb) {
+    for (const LimbTurn& t : turns)
+      if (std::strcmp(t.limb, limb) == 0) return t.degrees;
+    return 0.f;
+  };
+  auto find = [](const char* limb) -> const LimbShape& {
+    for (const LimbShape& l : Limbs())
+      if (std::strcmp(l.name, limb) == 0) return l;
+    return Limbs().front();
+  };
+  // Forward kinematics from the root over the rest pose; parents come before children in the
+  // hierarchy walk below.
+  struct Placed {
+    eng::Vec2 joint;
+    float angle;
+  };
+  std::map<std::string, Placed> placed;
+  std::function<Placed(const LimbShape&)> place = [&](const LimbShape& l) -> Placed {
+    if (auto it = placed.find(l.name); it != placed.end()) return it->second;
+    Placed p;
+    if (!*l.parent) {
+      p = {l.joint, l.worldAngle + turnOf(l.name)};
+    } else {
+      const LimbShape& parent = find(l.parent);
+      const Placed pp = place(parent);
+      const eng::Vec3 restOffset = eng::Rz(-parent.worldAngle) * eng::Vec3(l.joint - parent.joint);
+      p.angle = pp.angle + (l.worldAngle - parent.worldAngle) + turnOf(l.name);
+      p.joint = pp.joint + (eng::Rz(pp.angle) * restOffset).xy();
+    }
+    placed[l.name] = p;
+    return p;
+  };
+  const LimbShape& root = find("spine0");
+  const Placed rootPlaced = place(root);
+  const eng::Quat rootRot = eng::Rz(rootPlaced.angle);
+  StickmanSkeletonPose pose;
+  pose.poseName = name;
+  for (const LimbShape& l : Limbs()) {
+    const Placed p = place(l);
+    StickmanSkeletonLimbLocation loc;
+    loc.position = eng::Vec3(p.joint - rootPlaced.joint);
+    loc.rotation = &l == &root ? rootRot
+                               : eng::Quat::FromToRotation(rootRot * eng::Vec3::up(), eng::Rz(p.angle) * eng::Vec3::up());
+    pose.limbsLocations.push_back({l.name, loc});
+  }
+  return pose;
+}
+
+std::vector<StickmanSkeletonPose> Poses() {
+  return {
+      DefaultPose(),
+      MakePose("standing_idle", {}),
+      // Flying: arms stretched over the head, body arched, legs long with pointed feet.
+      MakePose("stunt_stretch_0", {{"spine1", -6}, {"spine2", -6}, {"head", -12}, {"rarm1", 165}, {"rarm2", -10},
+                                   {"larm1", 150}, {"larm2", -5}, {"rleg1", -12}, {"rleg2", -5}, {"rleg3", -25},
+                                   {"lleg1", 12}, {"lleg2", -25}, {"lleg3", -25}}),
+      MakePose("run", {{"rarm1", 45}, {"rarm2", 70}, {"larm1", -40}, {"larm2", 60}, {"rleg1", 40}, {"rleg2", -30},
+                       {"lleg1", -20}, {"lleg2", -70}}),
+      MakePose("jump_from_position_blend", {{"spine1", 10}, {"rarm1", 60}, {"larm1", 60}, {"rleg1", 70},
+                                            {"rleg2", -100}, {"lleg1", 70}, {"lleg2", -100}, {"rleg3", 20},
+                                            {"lleg3", 20}}),
+  };
+}
 
 StickmanSkeletonPose DefaultPose() {
   StickmanSkeletonPose pose;

@@ -41,6 +41,14 @@ eng::Color LimbColor();
 
 // The rest pose as a stored pose ("default"); vehicle seats add their own poses.
 StickmanSkeletonPose DefaultPose();
+// The rest pose with each named limb turned by a number of degrees relative to its parent.
+struct LimbTurn {
+  const char* limb;
+  float degrees;
+};
+StickmanSkeletonPose MakePose(const std::string& name, const std::vector<LimbTurn>& turns);
+// Every pose stored with the character: "default" and the poses of the animation states.
+std::vector<StickmanSkeletonPose> Poses();
 
 // Player tunables.
 constexpr float kMaxHealth = 100;
