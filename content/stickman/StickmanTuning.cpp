@@ -155,7 +155,11 @@ StickmanSkeletonPose MakePose(const std::string& name, const std::vector<LimbTur
   const eng::Quat rootRot = eng::Rz(rootPlaced.angle);
   StickmanSkeletonPose pose;
   pose.poseName = name;
-  for (const LimbShape& l : Limbs()) {
+  // Parents before children, so that placing a limb never moves one placed before it.
+  static const char* kOrder[] = {"spine0", "spine1", "spine2", "head", "rarm1", "rarm2", "larm1",
+                                 "larm2", "rleg1", "rleg2", "rleg3", "lleg1", "lleg2", "lleg3"};
+  for (const char* limbName : kOrder) {
+    const LimbShape& l = find(limbName);
     const Placed p = place(l);
     StickmanSkeletonLimbLocation loc;
     loc.position = eng::Vec3(p.joint - rootPlaced.joint);
@@ -182,21 +186,6 @@ std::vector<StickmanSkeletonPose> Poses() {
   };
 }
 
-StickmanSkeletonPose DefaultPose() {
-  StickmanSkeletonPose pose;
-  pose.poseName = "default";
-  const LimbShape* root = nullptr;
-  for (const LimbShape& l : Limbs())
-    if (std::strcmp(l.name, "spine0") == 0) root = &l;
-  const eng::Quat rootRot = eng::Rz(root->worldAngle);
-  for (const LimbShape& l : Limbs()) {
-    StickmanSkeletonLimbLocation loc;
-    loc.position = eng::Vec3(l.joint - root->joint);
-    const eng::Quat rot = eng::Rz(l.worldAngle);
-    loc.rotation = &l == root ? rootRot : eng::Quat::FromToRotation(rootRot * eng::Vec3::up(), rot * eng::Vec3::up());
-    pose.limbsLocations.push_back({l.name, loc});
-  }
-  return pose;
-}
+StickmanSkeletonPose DefaultPose() { return MakePose("default", {}); }
 
 }  // namespace sh::stickman_tuning
