@@ -73,8 +73,18 @@ void Triangulate(const std::vector<Vec2>& p, std::vector<int>& out) {
 
 SDL_Vertex Vertex(Vec2 p, SDL_Color c) { return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}}; }
 
-void Submit(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, const std::vector<int>& idx) {
+// SDL's software renderer maps textures (and may shade) wrongly on triangles wound the other
+// way, so every triangle is turned to one winding before it is submitted.
+void Orient(const std::vector<SDL_Vertex>& v, std::vector<int>& idx) {
+  for (size_t k = 0; k + 2 < idx.size(); k += 3) {
+    const SDL_FPoint a = v[idx[k]].position, b = v[idx[k + 1]].position, c = v[idx[k + 2]].position;
+    if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) < 0) std::swap(idx[k + 1], idx[k + 2]);
+  }
+}
+
+void Submit(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, std::vector<int>& idx) {
   if (v.empty() || idx.empty()) return;
+  Orient(v, idx);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
@@ -100,11 +110,14 @@ SDL_Color ToSDL(Color c) {
   return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
-void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color color) {
-  if (!r || !points || count < 3 || color.a <= 0) return;
+namespace {
+
+// Appends the feathered fill of one outline to a vertex and index list.
+void AppendOutline(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vector<Vec2>& p, const Vec2* points,
+                   int count, Color color) {
+  if (!points || count < 3 || color.a <= 0) return;
   // Drop repeated points; they have no edge direction.
-  std::vector<Vec2> p;
-  p.reserve(count);
+  p.clear();
   for (int i = 0; i < count; ++i) {
     Vec2 q = points[i];
     if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
@@ -117,12 +130,16 @@ void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color colo
   if (std::fabs(area) < 1e-6f) return;
   if (area < 0) std::reverse(p.begin(), p.end());
 
+  const SDL_Color solid = ToSDL(color);
+  SDL_Color clear = solid;
+  clear.a = 0;
+  const int base = static_cast<int>(v.size());
+  v.resize(base + 2 * n);
   // Outward miter offsets at every corner (bounded at spikes).
-  std::vector<Vec2> inner(n), outer(n);
   for (int i = 0; i < n; ++i) {
     Vec2 prev = p[(i + n - 1) % n], cur = p[i], next = p[(i + 1) % n];
     Vec2 e0 = (cur - prev).normalized(), e1 = (next - cur).normalized();
-    // Positive area in these coordinates: outward normal of edge (dx, dy) is (dy, -dx).
+    // With positive area the outward normal of an edge (dx, dy) is (dy, -dx).
     Vec2 n0{e0.y, -e0.x}, n1{e1.y, -e1.x};
     Vec2 m = n0 + n1;
     float len = m.magnitude();
@@ -130,25 +147,62 @@ void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color colo
     float d = Vec2::Dot(m, n0);
     float scale = d > 0.25f ? 1.f / d : 4.f;
     Vec2 off = m * (kFeather * scale);
-    inner[i] = cur - off;
-    outer[i] = cur + off;
+    v[base + i] = Vertex(cur - off, solid);
+    v[base + n + i] = Vertex(cur + off, clear);
   }
-
-  const SDL_Color solid = ToSDL(color);
-  SDL_Color clear = solid;
-  clear.a = 0;
-  std::vector<SDL_Vertex> v;
-  v.reserve(2 * n);
-  for (int i = 0; i < n; ++i) v.push_back(Vertex(inner[i], solid));
-  for (int i = 0; i < n; ++i) v.push_back(Vertex(outer[i], clear));
-  std::vector<int> idx;
-  idx.reserve(3 * (n - 2) + 6 * n);
+  const size_t first = idx.size();
   Triangulate(p, idx);
+  for (size_t k = first; k < idx.size(); ++k) idx[k] += base;
   for (int i = 0; i < n; ++i) {
     int j = (i + 1) % n;
-    idx.insert(idx.end(), {i, j, n + j, i, n + j, n + i});
+    idx.insert(idx.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
   }
+}
+
+// Points of a circle outline, about one every three pixels of rim.
+void CirclePoints(std::vector<Vec2>& out, Vec2 center, float radius) {
+  int seg = CircleSegments(radius);
+  out.clear();
+  for (int i = 0; i < seg; ++i) {
+    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(seg);
+    out.push_back({center.x + std::cos(a) * radius, center.y + std::sin(a) * radius});
+  }
+}
+
+}  // namespace
+
+void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color color) {
+  if (!r) return;
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  std::vector<Vec2> scratch;
+  AppendOutline(v, idx, scratch, points, count, color);
   Submit(r, v, idx);
+}
+
+void ShapeBatch::AddOutline(const Vec2* points, int count, Color color) {
+  AppendOutline(vertices_, indices_, scratch_, points, count, color);
+}
+
+void ShapeBatch::AddCircle(Vec2 center, float radius, Color color) {
+  if (!(radius > 0)) return;
+  if (radius < 1.f) {
+    color.a *= radius * radius;
+    radius = 1.f;
+  }
+  std::vector<Vec2> pts;
+  CirclePoints(pts, center, radius);
+  AddOutline(pts.data(), static_cast<int>(pts.size()), color);
+}
+
+void ShapeBatch::Clear() {
+  vertices_.clear();
+  indices_.clear();
+}
+
+void ShapeBatch::Flush(SDL_Renderer* r) {
+  if (r) Submit(r, vertices_, indices_);
+  Clear();
 }
 
 void Triangles(SDL_Renderer* r, const std::vector<Vec2>& points, const std::vector<int>& indices, Color color) {
@@ -169,6 +223,17 @@ void Triangles(SDL_Renderer* r, const std::vector<Vec2>& points, const std::vect
   Submit(r, v, idx);
 }
 
+void Geometry(SDL_Renderer* r, SDL_Texture* tex, const std::vector<SDL_Vertex>& v, std::vector<int>& idx) {
+  if (!r || v.empty() || idx.size() < 3) return;
+  const int n = static_cast<int>(v.size());
+  for (int i : idx)
+    if (i < 0 || i >= n) return;
+  Orient(v, idx);
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  else SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(r, tex, v.data(), n, idx.data(), static_cast<int>(idx.size()));
+}
+
 void Polygon(SDL_Renderer* r, const std::vector<Vec2>& points, Color color) {
   FeatheredOutline(r, points.data(), static_cast<int>(points.size()), color);
 }
@@ -180,13 +245,8 @@ void Circle(SDL_Renderer* r, Vec2 center, float radius, Color color) {
     radius = 1.f;
   }
   std::vector<Vec2> pts;
-  int seg = CircleSegments(radius);
-  pts.reserve(seg);
-  for (int i = 0; i < seg; ++i) {
-    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(seg);
-    pts.push_back({center.x + std::cos(a) * radius, center.y + std::sin(a) * radius});
-  }
-  FeatheredOutline(r, pts.data(), seg, color);
+  CirclePoints(pts, center, radius);
+  FeatheredOutline(r, pts.data(), static_cast<int>(pts.size()), color);
 }
 
 void RoundedRect(SDL_Renderer* r, Vec2 min, Vec2 max, float radius, Color color) {
@@ -248,6 +308,88 @@ void Texture(SDL_Renderer* r, SDL_Texture* tex, Vec2 min, Vec2 max, Color tint, 
   SDL_FPoint center{pivot.x * dst.w, pivot.y * dst.h};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(r, tex, nullptr, &dst, angleDeg, &center, static_cast<SDL_RendererFlip>(flip));
+}
+
+namespace {
+
+struct UvPoint {
+  Vec2 p, uv;
+  Color c;
+};
+
+// Keeps the part of a convex polygon where uv[axis] * sign >= bound * sign.
+void ClipUv(std::vector<UvPoint>& poly, int axis, float bound, bool keepAbove, std::vector<UvPoint>& out) {
+  out.clear();
+  const size_t n = poly.size();
+  auto coord = [&](const UvPoint& q) { return axis == 0 ? q.uv.x : q.uv.y; };
+  auto inside = [&](const UvPoint& q) { return keepAbove ? coord(q) >= bound : coord(q) <= bound; };
+  for (size_t i = 0; i < n; ++i) {
+    const UvPoint& a = poly[i];
+    const UvPoint& b = poly[(i + 1) % n];
+    bool ia = inside(a), ib = inside(b);
+    if (ia) out.push_back(a);
+    if (ia != ib) {
+      float t = (bound - coord(a)) / (coord(b) - coord(a));
+      out.push_back({a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t, Color::Lerp(a.c, b.c, t)});
+    }
+  }
+  poly.swap(out);
+}
+
+}  // namespace
+
+void TexturedTriangles(SDL_Renderer* r, SDL_Texture* tex, const std::vector<Vec2>& points, const std::vector<Vec2>& uvs,
+                       const std::vector<Color>& colors, const std::vector<int>& indices) {
+  if (!r || !tex || points.size() != uvs.size() || indices.size() < 3) return;
+  const int n = static_cast<int>(points.size());
+  const bool perVertex = colors.size() == points.size();
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  std::vector<UvPoint> tmp, band, piece;
+  auto emit = [&](const std::vector<UvPoint>& poly, float du, float dv) {
+    if (poly.size() < 3) return;
+    const int base = static_cast<int>(v.size());
+    for (const UvPoint& q : poly)
+      v.push_back(SDL_Vertex{SDL_FPoint{q.p.x, q.p.y}, ToSDL(q.c), SDL_FPoint{q.uv.x - du, q.uv.y - dv}});
+    for (int k = 1; k + 1 < static_cast<int>(poly.size()); ++k) idx.insert(idx.end(), {base, base + k, base + k + 1});
+  };
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    int i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
+    std::vector<UvPoint> tri;
+    for (int i : {i0, i1, i2}) tri.push_back({points[i], uvs[i], perVertex ? colors[i] : Color::white()});
+    float u0 = std::min({tri[0].uv.x, tri[1].uv.x, tri[2].uv.x}), u1 = std::max({tri[0].uv.x, tri[1].uv.x, tri[2].uv.x});
+    float v0 = std::min({tri[0].uv.y, tri[1].uv.y, tri[2].uv.y}), v1 = std::max({tri[0].uv.y, tri[1].uv.y, tri[2].uv.y});
+    const float cu0 = std::floor(u0), cv0 = std::floor(v0);
+    // Inside one repeat of the texture: no cutting.
+    if (u1 <= cu0 + 1 && v1 <= cv0 + 1) {
+      emit(tri, cu0, cv0);
+      continue;
+    }
+    // Too many repeats inside one triangle is a mistake in the caller's UVs; draw clamped.
+    if ((u1 - u0) * (v1 - v0) > 4096) {
+      emit(tri, 0, 0);
+      continue;
+    }
+    for (float cu = cu0; cu < u1; cu += 1) {
+      band = tri;
+      ClipUv(band, 0, cu, true, tmp);
+      ClipUv(band, 0, cu + 1, false, tmp);
+      if (band.size() < 3) continue;
+      for (float cv = cv0; cv < v1; cv += 1) {
+        piece = band;
+        ClipUv(piece, 1, cv, true, tmp);
+        ClipUv(piece, 1, cv + 1, false, tmp);
+        emit(piece, cu, cv);
+      }
+    }
+  }
+  if (idx.empty()) return;
+  Orient(v, idx);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderGeometry(r, tex, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 }  // namespace eng::draw

@@ -31,6 +31,32 @@ void FeatheredOutline(SDL_Renderer*, const Vec2* points, int count, Color);
 // Fills triangles (indices into `points`) with one colour, no feathering.
 void Triangles(SDL_Renderer*, const std::vector<Vec2>& points, const std::vector<int>& indices, Color);
 
+// Textured triangles: `uvs` may run past 0..1, in which case the texture repeats (each triangle is
+// cut along the texture's seams, since SDL's renderers clamp). `colors` (one per point, or empty
+// for white) multiply the texels.
+void TexturedTriangles(SDL_Renderer*, SDL_Texture*, const std::vector<Vec2>& points, const std::vector<Vec2>& uvs,
+                       const std::vector<Color>& colors, const std::vector<int>& indices);
+
+// Many feathered shapes submitted in one call (particles, batches of sprites).
+class ShapeBatch {
+ public:
+  void AddOutline(const Vec2* points, int count, Color color);
+  void AddCircle(Vec2 center, float radius, Color color);
+  bool empty() const { return indices_.empty(); }
+  void Clear();
+  // Draws what was added and clears the batch.
+  void Flush(SDL_Renderer*);
+
+ private:
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<Vec2> scratch_;
+};
+
+// Raw triangles (texture may be null) with straight-alpha blending; turns every triangle to the
+// winding SDL's software renderer needs.
+void Geometry(SDL_Renderer*, SDL_Texture*, const std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);
+
 // Straight-alpha colour to SDL's 8-bit colour.
 SDL_Color ToSDL(Color c);
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 
 namespace eng {
 namespace {
@@ -41,6 +42,7 @@ RenderDevice* RenderDevice::Get() {
 }
 
 RenderDevice::RenderDevice(bool headless, int width, int height) : headless_(headless) {
+  Texture::RegisterLoader();
   auto initVideo = [&](bool offscreen) {
     if (offscreen && !SDL_WasInit(SDL_INIT_VIDEO))
       SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -61,6 +63,9 @@ RenderDevice::RenderDevice(bool headless, int width, int height) : headless_(hea
     }
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Offscreen, the software renderer draws into the driver's own memory framebuffer; without
+  // this SDL would put a GL renderer (Mesa) behind the window surface.
+  if (headless_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow("Stickman Hurtle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) {
@@ -87,7 +92,8 @@ RenderDevice::~RenderDevice() {
   if (g_liveGeneration == generation_) g_liveGeneration = 0;
   if (renderer_) SDL_DestroyRenderer(renderer_);  // frees every texture made for it
   if (window_) SDL_DestroyWindow(window_);
-  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video subsystem stays up for the process: shutting it down unloads the system libraries
+  // it opened (their allocations then read as leaks) and a later device would load them again.
 }
 
 int RenderDevice::width() const {
