@@ -7,7 +7,8 @@
 // bottom-left of the output (y up), the same space as a camera's screen points.
 //
 // Headless runs (tests, autoplay) script input: a scripted key is held until released again,
-// a scripted pointer is the left mouse button (and a touch with finger id 0) pressed at a point.
+// a scripted pointer is the left mouse button pressed (or released) at a point, a scripted touch
+// a finger that goes down, moves and lifts.
 #include <memory>
 #include <string_view>
 
@@ -50,20 +51,24 @@ bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vec2 mousePosition();  // pixels, origin bottom-left
 
-// "Horizontal": left/right arrows and A/D, -1..1 (0 for unknown axis names).
+// "Horizontal": left/right arrows and A/D; "Vertical": up/down arrows and W/S; -1..1, unsmoothed
+// (0 for other names, and without a keyboard).
 float GetAxis(std::string_view name);
 
 // Touches of this frame (ended and cancelled ones are reported for one frame).
 int touchCount();
 Touch GetTouch(int index);  // a default Touch for an index out of range
 
+// True on desktops; tests can pretend to be a phone (the keyboard axis then reads 0).
 bool keyboardPresent();
+void SetKeyboardPresent(bool present);
 int screenWidth();
 int screenHeight();
 
 // Scripted input for tests and autoplay: held keys and pointer presses at screen points.
 void ScriptKey(KeyCode key, bool held);
 void ScriptPointer(Vec2 screenPosition, bool pressed);
+void ScriptTouch(int fingerId, Vec2 screenPosition, bool down);
 // Releases every scripted key and the scripted pointer.
 void ClearScript();
 

@@ -1,0 +1,239 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng::ui {
+
+namespace {
+
+// The live, enabled components of an object that implement I (collected before any call, so a
+// handler may change the object).
+template <class I>
+std::vector<Ref<Component>> HandlersOn(GameObject* go) {
+  std::vector<Ref<Component>> out;
+  if (!go || !go->activeInHierarchy() || go->destroying()) return out;
+  for (const auto& c : go->components())
+    if (dynamic_cast<I*>(c.get()) && c->enabled() && !c->destroying()) out.emplace_back(c.get());
+  return out;
+}
+
+template <class I>
+GameObject* HandlerObject(GameObject* go) {
+  for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+    if (!HandlersOn<I>(&t->gameObject()).empty()) return &t->gameObject();
+  return nullptr;
+}
+
+template <class I, class F>
+bool Execute(GameObject* go, F&& call) {
+  auto handlers = HandlersOn<I>(go);
+  for (auto& h : handlers)
+    if (Component* c = h.get())
+      if (c->isActiveAndEnabled()) call(*dynamic_cast<I*>(c));
+  return !handlers.empty();
+}
+
+std::vector<GameObject*> Chain(GameObject* hit) {
+  std::vector<GameObject*> chain;
+  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) chain.push_back(&t->gameObject());
+  return chain;
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Get() {
+  Engine& e = Engine::Get();
+  InputSystem::Get();
+  if (auto* m = e.GetModule<EventSystem>()) return *m;
+  return e.AddModule<EventSystem>();
+}
+
+EventSystem* EventSystem::TryGet() {
+  Engine* e = Engine::TryGet();
+  return e ? e->GetModule<EventSystem>() : nullptr;
+}
+
+void EventSystem::FrameBegin() { Process(); }
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vec2 p) {
+  std::vector<Graphic*> hits;
+  auto canvases = Canvas::SortedCanvases();
+  std::vector<Canvas::Element> elements;
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    elements.clear();
+    (*it)->Collect(elements);
+    for (auto e = elements.rbegin(); e != elements.rend(); ++e) {
+      if (!e->graphic->raycastTarget || !e->blocksRaycasts) continue;
+      if (e->graphic->Raycast(p)) hits.push_back(e->graphic);
+    }
+  }
+  return hits;
+}
+
+Graphic* EventSystem::RaycastTop(Vec2 p) {
+  auto hits = RaycastAll(p);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+EventSystem::Pointer& EventSystem::PointerFor(int id) {
+  for (auto& p : pointers_)
+    if (p.data.pointerId == id) return p;
+  pointers_.push_back({});
+  pointers_.back().data.pointerId = id;
+  return pointers_.back();
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+  for (auto& p : pointers_)
+    if (p.data.pointerId == pointerId) return static_cast<bool>(p.data.pointerEnter);
+  return false;
+}
+
+bool EventSystem::IsAnyPointerOverGameObject() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](auto& p) { return static_cast<bool>(p.data.pointerEnter); });
+}
+
+void EventSystem::Hover(PointerEventData& d, GameObject* hit) {
+  std::vector<GameObject*> now = Chain(hit);
+  auto inNow = [&](GameObject* g) { return std::find(now.begin(), now.end(), g) != now.end(); };
+  auto old = d.hovered;
+  for (auto& o : old)  // innermost first
+    if (GameObject* g = o.get(); g && !inNow(g)) Execute<IPointerExitHandler>(g, [&](auto& h) { h.OnPointerExit(d); });
+  d.pointerEnter = hit;
+  for (GameObject* g : now) {
+    bool was = std::any_of(old.begin(), old.end(), [&](auto& o) { return o.get() == g; });
+    if (!was) Execute<IPointerEnterHandler>(g, [&](auto& h) { h.OnPointerEnter(d); });
+  }
+  d.hovered.clear();
+  for (GameObject* g : now) d.hovered.emplace_back(g);
+}
+
+void EventSystem::Press(PointerEventData& d, GameObject* hit) {
+  d.pressPosition = d.position;
+  d.delta = {};
+  d.eligibleForClick = true;
+  d.dragging = false;
+  d.useDragThreshold = true;
+  d.rawPointerPress = hit;
+  GameObject* down = HandlerObject<IPointerDownHandler>(hit);
+  if (down) Execute<IPointerDownHandler>(down, [&](auto& h) { h.OnPointerDown(d); });
+  d.pointerPress = down ? down : HandlerObject<IPointerClickHandler>(hit);
+  d.pointerDrag = HandlerObject<IDragHandler>(hit);
+  if (GameObject* drag = d.pointerDrag.get())
+    Execute<IInitializePotentialDragHandler>(drag, [&](auto& h) { h.OnInitializePotentialDrag(d); });
+}
+
+void EventSystem::Move(PointerEventData& d) {
+  GameObject* drag = d.pointerDrag.get();
+  if (!drag) return;
+  if (!d.dragging) {
+    float moved = (d.position - d.pressPosition).magnitude();
+    if (d.useDragThreshold && moved < dragThreshold) return;
+    if (!d.useDragThreshold && moved <= 0 && d.delta.sqrMagnitude() <= 0) return;
+    d.dragging = true;
+    Execute<IBeginDragHandler>(drag, [&](auto& h) { h.OnBeginDrag(d); });
+    // A drag taken by another object ends the press of the pressed one.
+    if (GameObject* press = d.pointerPress.get(); press && press != drag) {
+      Execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(d); });
+      d.eligibleForClick = false;
+      d.pointerPress.reset();
+    }
+  }
+  if (d.dragging && (drag = d.pointerDrag.get())) Execute<IDragHandler>(drag, [&](auto& h) { h.OnDrag(d); });
+}
+
+void EventSystem::Release(PointerEventData& d, GameObject* hit) {
+  GameObject* press = d.pointerPress.get();
+  if (press) Execute<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(d); });
+  GameObject* clickTarget = HandlerObject<IPointerClickHandler>(hit);
+  if (press && press == clickTarget && d.eligibleForClick) {
+    ++d.clickCount;
+    Execute<IPointerClickHandler>(press, [&](auto& h) { h.OnPointerClick(d); });
+  }
+  if (d.dragging)
+    if (GameObject* drag = d.pointerDrag.get()) Execute<IEndDragHandler>(drag, [&](auto& h) { h.OnEndDrag(d); });
+  d.dragging = false;
+  d.eligibleForClick = false;
+  d.pointerPress.reset();
+  d.rawPointerPress.reset();
+  d.pointerDrag.reset();
+}
+
+void EventSystem::Process() {
+  processedFrame_ = Time::frameCount();
+  auto objectAt = [](Vec2 p) -> GameObject* {
+    Graphic* g = RaycastTop(p);
+    return g ? &g->gameObject() : nullptr;
+  };
+
+  const int touches = Input::touchCount();
+  for (int i = 0; i < touches; ++i) {
+    Input::Touch t = Input::GetTouch(i);
+    Pointer& p = PointerFor(t.fingerId);
+    PointerEventData& d = p.data;
+    d.button = 0;
+    d.delta = t.phase == Input::TouchPhase::Began ? Vec2{} : t.position - d.position;
+    d.position = t.position;
+    GameObject* hit = objectAt(t.position);
+    switch (t.phase) {
+      case Input::TouchPhase::Began:
+        Hover(d, hit);
+        Press(d, hit);
+        p.seen = true;
+        break;
+      case Input::TouchPhase::Moved:
+      case Input::TouchPhase::Stationary:
+        Hover(d, hit);
+        if (!p.seen) {
+          Press(d, hit);
+          p.seen = true;
+        }
+        Move(d);
+        break;
+      case Input::TouchPhase::Ended:
+      case Input::TouchPhase::Canceled:
+        if (!p.seen) {  // down and up within one frame
+          Hover(d, hit);
+          Press(d, hit);
+        }
+        Move(d);
+        Release(d, hit);
+        Hover(d, nullptr);  // a lifted finger leaves what it touched
+        p.seen = false;
+        break;
+    }
+  }
+  // Fingers no longer reported are gone.
+  pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
+                                 [&](Pointer& p) {
+                                   if (p.data.pointerId == PointerEventData::kMousePointer) return false;
+                                   for (int i = 0; i < touches; ++i)
+                                     if (Input::GetTouch(i).fingerId == p.data.pointerId) return !p.seen;
+                                   return true;
+                                 }),
+                  pointers_.end());
+  if (touches > 0) return;  // a touch screen's fingers are not also the mouse
+
+  Pointer& m = PointerFor(PointerEventData::kMousePointer);
+  PointerEventData& d = m.data;
+  Vec2 pos = Input::mousePosition();
+  d.delta = pos - d.position;
+  d.position = pos;
+  d.button = 0;
+  GameObject* hit = objectAt(pos);
+  Hover(d, hit);
+  const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
+  if (down) Press(d, hit);
+  else if (Input::GetMouseButton(0)) Move(d);
+  if (up) {
+    if (!down && !Input::GetMouseButton(0)) Move(d);
+    Release(d, hit);
+  }
+}
+
+}  // namespace eng::ui
