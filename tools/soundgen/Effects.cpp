@@ -103,9 +103,9 @@ Buffer Crash(uint64_t seed, double length, double metal, double glass) {
     }
   }
   // Bent metal.
-  for (int k = 0; k < 9; ++k) {
-    Resonator r(rng.Range(280, 3200), rng.Range(0.15, 0.55));
-    double gain = metal * rng.Range(0.25, 0.7);
+  for (int k = 0; k < 14; ++k) {
+    Resonator r(rng.Range(280, 4200), rng.Range(0.03, 0.18));
+    double gain = metal * rng.Range(0.15, 0.4);
     const int start = Samples(rng.Range(0.0, 0.03));
     for (size_t i = static_cast<size_t>(start); i < b.size(); ++i) {
       double t = static_cast<double>(i - static_cast<size_t>(start)) / kRate;
@@ -120,7 +120,7 @@ Buffer Crash(uint64_t seed, double length, double metal, double glass) {
       Biquad bp;
       bp.SetBandpass(rng.Range(900, 6500), rng.Range(1.5, 5));
       double dur = rng.Range(0.004, 0.03);
-      double amp = 0.55 * std::exp(-t / (length * 0.3)) * rng.Range(0.3, 1.0);
+      double amp = 0.9 * std::exp(-t / (length * 0.35)) * rng.Range(0.3, 1.0);
       const int start = Samples(t);
       for (int i = 0; i < Samples(dur * 4) && start + i < static_cast<int>(b.size()); ++i) {
         double u = static_cast<double>(i) / kRate;
@@ -140,6 +140,9 @@ Buffer Crash(uint64_t seed, double length, double metal, double glass) {
       b[static_cast<size_t>(start + i)] += gain * r.Process(excite) * 3;
     }
   }
+  // Crunch: a soft overdrive on the normalised mix.
+  Normalize(b, 1.0);
+  for (double& v : b) v = Saturate(v, 1.6);
   return b;
 }
 

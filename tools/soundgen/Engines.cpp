@@ -140,10 +140,10 @@ Sound MakeEngineLoop(int vehicle) {
     default: {  // monster truck: a deep, uneven V8 rumble
       s.events = Firings(52, {1.0, 0.7, 0.9, 0.55, 1.0, 0.65, 0.85, 0.6}, 0.05, rng);
       s.pulseWidth = 0.004;
-      s.eventNoise = 0.25;
-      s.bands = {{65, 0.06, 1.0}, {130, 0.04, 0.7}, {310, 0.02, 0.4}, {700, 0.01, 0.15}};
+      s.eventNoise = 0.4;
+      s.bands = {{65, 0.06, 1.0}, {130, 0.04, 0.7}, {310, 0.02, 0.45}, {700, 0.01, 0.3}, {1150, 0.006, 0.2}};
       s.direct = 0.35;
-      s.lowpass = 1600;
+      s.lowpass = 2800;
       s.hum = 0.15, s.humFreq = 90, s.humQ = 0.8, s.humWobbleHz = 6.5;
       break;
     }
