@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Host.h"
+#include "engine/platform/SystemInfo.h"
 #ifdef SH_HAVE_RENDER
 #include "engine/render/RenderDevice.h"
 #endif
@@ -45,6 +47,14 @@ int RunGame(const Options& options) {
   config.dataDir = options.dataDir;
   eng::Engine engine(config);
   eng::LogInfo("Stickman Hurtle starting (", headless ? "headless" : "window", ", seed ", options.seed, ")");
+  if (!options.lang.empty() && !eng::SystemInfo::SetLanguageOverride(options.lang)) {
+    eng::LogError("Unknown language '", options.lang, "'");
+    return 2;
+  }
+  if (!eng::Host::Select(options.host)) {
+    eng::LogError("Unknown host '", options.host, "'");
+    return 2;
+  }
 
 #ifdef SH_HAVE_CONTENT
   sh::content::RegisterContent(options);

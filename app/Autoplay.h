@@ -1,0 +1,35 @@
+#pragma once
+// Plays a run by itself through the same input a player uses: holds the gas (Space) from the
+// start, presses the dismount key (Enter) at one game time and releases it at another, and asks the
+// engine to quit shortly after the first run has ended.
+#include "app/CommandLine.h"
+#include "engine/core/Component.h"
+
+namespace app {
+
+class AutoplayDriver : public eng::Component {
+ public:
+  Autoplay settings;
+  double quitDelayAfterRun = 2.0;  // real seconds of the end panel before quitting
+
+  void Update() override;
+
+ private:
+  bool pressed_ = false, released_ = false;
+  double endSeenAt_ = -1;
+};
+
+// Writes every finished run's statistics and the balance to a JSON file (replaced atomically
+// after each run).
+class StatsRecorder : public eng::Component {
+ public:
+  std::string path;
+  void Update() override;
+
+ private:
+  int seenRuns_ = 0;
+  const void* seenController_ = nullptr;
+  std::string runsJson_;  // the "runs" array's entries so far
+};
+
+}  // namespace app
