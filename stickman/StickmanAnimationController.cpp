@@ -33,6 +33,11 @@ void StickmanAnimationController::Initialize(StickmanPhysicsAnimation& controlle
   for (auto& l : animationLimbs)
     if (l && l->spriteRenderer) l->spriteRenderer->sortingOrder = StickmanSkeletonUtils::OrderLayer(l->GetLimbName());
   SetFloat("stunt_transition_speed", 1.f / defaultStuntTransitionTime);
+  // Take-off of the jump from standing: the jump clip sends this at the moment the feet leave.
+  if (!HandlesMessage("JumpCallback"))
+    RegisterMessage("JumpCallback", [this](const std::string&) {
+      if (animationPhysicsController) animationPhysicsController->JumpCallback();
+    });
   posesHolder.SavePose("[initializationPose]", *this);
   posesHolder.ApplyPose("default", *this);
   GeneratePoseConvertionInfo();
