@@ -125,31 +125,29 @@ std::optional<WavData> DecodeWav(std::span<const uint8_t> bytes, std::string* er
 
 std::vector<uint8_t> EncodeWav(const WavData& wav) {
   const uint32_t dataBytes = static_cast<uint32_t>(wav.samples.size() * 2);
-  std::vector<uint8_t> out;
-  out.reserve(44 + dataBytes);
-  auto put32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  std::vector<uint8_t> out(44 + static_cast<size_t>(dataBytes));
+  size_t at = 0;
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at++] = static_cast<uint8_t>(v >> (8 * i));
   };
-  auto put16 = [&](uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
+  auto tag = [&](const char (&t)[5]) {
+    for (int i = 0; i < 4; ++i) out[at++] = static_cast<uint8_t>(t[i]);
   };
-  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-  const uint16_t ch = static_cast<uint16_t>(wav.channels);
+  const uint32_t ch = static_cast<uint32_t>(wav.channels);
   tag("RIFF");
-  put32(36 + dataBytes);
+  put(36 + dataBytes, 4);
   tag("WAVE");
   tag("fmt ");
-  put32(16);
-  put16(kPcm);
-  put16(ch);
-  put32(static_cast<uint32_t>(wav.sampleRate));
-  put32(static_cast<uint32_t>(wav.sampleRate) * ch * 2);
-  put16(static_cast<uint16_t>(ch * 2));
-  put16(16);
+  put(16, 4);
+  put(kPcm, 2);
+  put(ch, 2);
+  put(static_cast<uint32_t>(wav.sampleRate), 4);
+  put(static_cast<uint32_t>(wav.sampleRate) * ch * 2, 4);
+  put(ch * 2, 2);
+  put(16, 2);
   tag("data");
-  put32(dataBytes);
-  for (int16_t s : wav.samples) put16(static_cast<uint16_t>(s));
+  put(dataBytes, 4);
+  for (int16_t s : wav.samples) put(static_cast<uint16_t>(s), 2);
   return out;
 }
 

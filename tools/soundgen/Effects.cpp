@@ -263,16 +263,17 @@ namespace {
 Buffer Whoosh(uint64_t seed, double length, double f0, double f1, double peakAt) {
   Rng rng(seed);
   Buffer b(static_cast<size_t>(Samples(length)));
-  Biquad bp1, bp2;
+  Biquad bp1a, bp1b, bp2;
   Sine tone;
   for (size_t i = 0; i < b.size(); ++i) {
     double t = static_cast<double>(i) / kRate;
     double f = Glide(f0, f1, t, length);
-    bp1.SetBandpass(f, 1.4);
-    bp2.SetBandpass(f * 1.5, 2.0);
+    bp1a.SetBandpass(f, 2.0);
+    bp1b.SetBandpass(f, 2.0);
+    bp2.SetBandpass(f * 2, 3.0);
     double n = rng.Noise();
     double env = t < peakAt ? std::pow(t / peakAt, 1.5) : std::pow(1 - (t - peakAt) / (length - peakAt), 1.3);
-    b[i] = env * (bp1.Process(n) + 0.5 * bp2.Process(n) + 0.08 * tone.Next(f * 0.25));
+    b[i] = env * (3 * bp1b.Process(bp1a.Process(n)) + 0.3 * bp2.Process(n) + 0.12 * tone.Next(f * 0.25));
   }
   return b;
 }
