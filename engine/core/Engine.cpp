@@ -303,6 +303,14 @@ void Engine::ForEachComponent(F&& f) {
   }
 }
 
+template <class F>
+void Engine::ForEachModule(F&& f) {
+  std::vector<EngineModule*> snapshot;
+  snapshot.reserve(modules_.size());
+  for (auto& m : modules_) snapshot.push_back(m.get());
+  for (EngineModule* m : snapshot) f(*m);
+}
+
 void Engine::FlushStarts() {
   if (pendingStart_.empty()) return;
   auto pending = std::move(pendingStart_);
@@ -363,7 +371,7 @@ void Engine::Frame(double realDeltaTime) {
   ++t.frameCount;
 
   // 1. input, posts, host messages
-  for (auto& m : modules_) m->FrameBegin();
+  ForEachModule([](EngineModule& m) { m.FrameBegin(); });
   DeliverPosts();
 
   // 2. physics steps in game time
@@ -375,11 +383,12 @@ void Engine::Frame(double realDeltaTime) {
     t.fixedTime += fixed;
     t.inFixedStep = true;
     ForEachComponent([](Component& c) { c.FixedUpdate(); });
-    for (auto& m : modules_) m->PhysicsStep(static_cast<float>(fixed));
+    ForEachModule([&](EngineModule& m) { m.PhysicsStep(static_cast<float>(fixed)); });
     routines_.Tick(RoutineScheduler::Phase::FixedStep);
     t.inFixedStep = false;
   }
   if (t.accumulator < 0) t.accumulator = 0;
+  ForEachModule([](EngineModule& m) { m.FixedStepsDone(); });
 
   // 3. first frames, then per-frame calls
   FlushStarts();
@@ -390,9 +399,9 @@ void Engine::Frame(double realDeltaTime) {
 
   // 5. after-frame calls, rendering, end of frame
   ForEachComponent([](Component& c) { c.LateUpdate(); });
-  for (auto& m : modules_) m->Render();
+  ForEachModule([](EngineModule& m) { m.Render(); });
   routines_.Tick(RoutineScheduler::Phase::EndOfFrame);
-  for (auto& m : modules_) m->FrameEnd();
+  ForEachModule([](EngineModule& m) { m.FrameEnd(); });
   onFrameEnd.Invoke();
 
   // 6. destroys, scene load

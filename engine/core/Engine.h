@@ -4,7 +4,8 @@
 //
 // One frame:
 //  1. modules' FrameBegin (input), main-thread posts and host messages
-//  2. fixed steps: FixedUpdate of every component, modules' PhysicsStep, fixed-step routines
+//  2. fixed steps: FixedUpdate of every component, modules' PhysicsStep, fixed-step routines;
+//     then modules' FixedStepsDone once
 //  3. Start of new components, then Update of every component
 //  4. routines
 //  5. LateUpdate, modules' Render, end-of-frame routines, modules' FrameEnd
@@ -33,6 +34,8 @@ class EngineModule {
   virtual int order() const { return 0; }
   virtual void FrameBegin() {}
   virtual void PhysicsStep(float /*fixedDeltaTime*/) {}
+  // Once per frame after the fixed steps (whether or not one ran), before Start and Update.
+  virtual void FixedStepsDone() {}
   virtual void Render() {}
   virtual void FrameEnd() {}
   // Before the objects of an unloading scene are destroyed.
@@ -153,6 +156,9 @@ class Engine {
   void UnloadSceneObjects(Scene& scene);
   void NotifySceneLoaded(Scene& scene);
   template <class F> void ForEachComponent(F&& f);
+  // Calls f on every module present when the pass starts; modules attached during the pass
+  // (lazily, by the code a module calls) join from the next pass.
+  template <class F> void ForEachModule(F&& f);
 
   static Engine* current_;
   EngineConfig config_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsWorld.h"
 
 class b2Fixture;
 class b2Body;
@@ -47,7 +48,8 @@ class Collider : public Component {
   void SetIsTrigger(bool trigger);
   const PhysicsMaterial& material() const { return material_; }
   void SetMaterial(const PhysicsMaterial& m);
-  // Box2D friction is one number: the mean of the dynamic and static friction.
+  // Box2D friction is one number: the mean of the dynamic and static friction. Two touching
+  // colliders combine friction and bounciness by their mean.
 
   // World bounds of the shape (empty at the node's position before the first attach).
   Bounds bounds() const;
@@ -62,6 +64,7 @@ class Collider : public Component {
 
   // Internal to the physics layer.
   const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
+  Rigidbody* ownerBody() const { return body_.get(); }
   void MarkDirty();
   // Shapes in the frame of the owning body (or the static anchor).
   virtual void BuildShapes(physics_detail::ShapeList& out, const physics_detail::Frame2& frame) const = 0;
@@ -70,7 +73,9 @@ class Collider : public Component {
 
  protected:
   friend class PhysicsWorld;
+  friend struct PhysicsWorld::Impl;
   friend class Rigidbody;
+  Rigidbody* FindOwner() const;
   void Attach();
   void Detach();
 

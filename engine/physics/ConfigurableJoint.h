@@ -32,7 +32,7 @@ class ConfigurableJoint : public Joint {
   Vec3 secondaryAxis_{0, 1, 0};
   JointDrive yDrive_{};
   Vec3 targetPosition_{};
-  float lastSpeed_ = 0, lastForce_ = 0;
+  float lastTarget_ = 0, lastK_ = -1, lastC_ = -1;
 };
 
 }  // namespace eng

@@ -36,7 +36,7 @@ class HingeJoint : public Joint {
   JointSpring spring_{};
   JointLimits limits_{};
   JointMotor motor_{};
-  float lastSpeed_ = 0, lastTorque_ = 0;
+  float lastTarget_ = 0, lastK_ = -1, lastC_ = -1;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/PhysicsWorld.h"
 
 class b2Joint;
 
@@ -83,6 +84,7 @@ class Joint : public Component {
 
  protected:
   friend class PhysicsWorld;
+  friend struct PhysicsWorld::Impl;
   virtual b2Joint* Build() = 0;      // creates the Box2D joint between ready bodies
   virtual void BeforeStep(float) {}  // drives and springs
   void Release();

@@ -6,7 +6,9 @@
 //  3. steps Box2D;
 //  4. writes the new poses into the nodes, breaks overloaded joints, then delivers contact and
 //     trigger calls (never from inside Box2D).
-// Before rendering it writes the interpolated pose of interpolating bodies into their nodes.
+// After the frame's fixed steps it writes the interpolated pose of interpolating bodies into their
+// nodes (what Update, LateUpdate and rendering see), and puts the simulated pose back at the
+// start of the next frame, so that physics-step code always reads the simulated pose.
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -32,8 +34,9 @@ class PhysicsWorld : public EngineModule {
   static PhysicsWorld* TryGet();
 
   int order() const override { return -100; }  // before rendering modules
+  void FrameBegin() override;
   void PhysicsStep(float fixedDeltaTime) override;
-  void Render() override;
+  void FixedStepsDone() override;
 
   b2World& world();
   // A static body at the origin: the "world" end of joints.

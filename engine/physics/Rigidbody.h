@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsWorld.h"
 
 class b2Body;
 
@@ -136,7 +137,12 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend struct PhysicsWorld::Impl;
   friend class Collider;
+  friend class Joint;
+  friend class HingeJoint;
+  friend class ConfigurableJoint;
+  friend class WheelCollider;
   void CreateBody() const;
   void DestroyBody();
   void ApplyMass() const;
@@ -162,11 +168,15 @@ class Rigidbody : public Component {
   struct Pose {
     float x = 0, y = 0, angle = 0;
   };
-  Pose prev_, cur_;
-  Quat tilt_{};  // the part of the node's rotation that is not about Z, fixed at creation
-  float z_ = 0;
-  uint64_t syncedStamp_ = 0;
-  int depth_ = 0;
+  mutable Pose prev_, cur_;
+  Vec3 preVelocity_{};  // before the last step, for contact reports
+  Vec3 pendingVelocity_{};
+  float pendingAngular_ = 0;
+  float frozenX_ = 0, frozenY_ = 0;
+  mutable Quat tilt_{};  // the part of the node's rotation that is not about Z, fixed at creation
+  mutable float z_ = 0;
+  mutable uint64_t syncedStamp_ = 0;
+  mutable int depth_ = 0;
   bool hasMoveTarget_ = false, hasMoveRotation_ = false;
   Vec3 moveTarget_{};
   float moveAngle_ = 0;

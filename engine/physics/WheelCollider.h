@@ -14,6 +14,8 @@ struct WheelFrictionCurve {
   float extremumSlip = 0.4f, extremumValue = 1, asymptoteSlip = 0.8f, asymptoteValue = 0.5f;
   float stiffness = 1;
   float Evaluate(float slip) const;
+  // Largest grip at this slip: the peak up to extremumSlip, falling to the asymptote after it.
+  float Capacity(float slip) const;
 };
 
 struct WheelHit {
@@ -61,6 +63,9 @@ class WheelCollider : public Collider {
   bool GetGroundHit(WheelHit& hit) const;
 
   bool hasShapes() const override { return false; }
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void BuildShapes(physics_detail::ShapeList&, const physics_detail::Frame2&) const override {}
 
   // Internal: one step of suspension and tyre before the world step.

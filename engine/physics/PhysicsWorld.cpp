@@ -1,0 +1,576 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace eng {
+using namespace physics_detail;
+
+Settings& physics_detail::GlobalSettings() {
+  static Settings s;
+  return s;
+}
+
+namespace {
+
+template <class T>
+void EraseValue(std::vector<T*>& v, T* x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+Rigidbody* BodyOf(b2Body* b) { return reinterpret_cast<Rigidbody*>(b->GetUserData().pointer); }
+
+float WrapPi(float a) {
+  while (a > kPi) a -= 2 * kPi;
+  while (a < -kPi) a += 2 * kPi;
+  return a;
+}
+
+// True when a component might react to contacts: everything except the physics components.
+bool MayListen(const GameObject& o) {
+  for (const auto& c : o.components()) {
+    Component* p = c.get();
+    if (!dynamic_cast<Rigidbody*>(p) && !dynamic_cast<Collider*>(p) && !dynamic_cast<Joint*>(p)) return true;
+  }
+  return false;
+}
+
+GameObject* BodyObject(const Collider& c) {
+  Rigidbody* rb = c.ownerBody();
+  return rb && &rb->gameObject() != &c.gameObject() ? &rb->gameObject() : nullptr;
+}
+
+// Calls f on every live, enabled component of the collider's object and of its body's object.
+template <class F>
+void ForReceivers(Collider& self, F&& f) {
+  GameObject* objects[2] = {&self.gameObject(), BodyObject(self)};
+  for (GameObject* o : objects) {
+    if (!o) continue;
+    std::vector<Ref<Component>> list;
+    list.reserve(o->components().size());
+    for (const auto& c : o->components()) list.emplace_back(c.get());
+    for (auto& r : list) {
+      Component* c = r.get();
+      if (!c || c->destroying() || !c->enabled() || !self.alive()) continue;
+      f(*c);
+    }
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ module
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
+  world = std::make_unique<b2World>(GlobalSettings().gravity);
+  world->SetContactListener(this);
+  world->SetContactFilter(this);
+  world->SetDestructionListener(this);
+  world->SetAutoClearForces(true);
+  b2BodyDef bd;
+  ground = world->CreateBody(&bd);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Components normally go first; anything still linked is cut loose before the world goes.
+  for (Rigidbody* rb : bodies) rb->body_ = nullptr;
+  for (Collider* c : staticColliders) {
+    c->fixtures_.clear();
+    c->staticBody_ = nullptr;
+  }
+  for (Joint* j : joints) j->joint_ = nullptr;
+  world->SetDestructionListener(nullptr);
+  world->SetContactListener(nullptr);
+  world->SetContactFilter(nullptr);
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Get() {
+  Engine& e = Engine::Get();
+  if (auto* w = e.GetModule<PhysicsWorld>()) return *w;
+  return e.AddModule<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::TryGet() {
+  Engine* e = Engine::TryGet();
+  return e ? e->GetModule<PhysicsWorld>() : nullptr;
+}
+
+b2World& PhysicsWorld::world() { return *impl_->world; }
+b2Body* PhysicsWorld::groundBody() { return impl_->ground; }
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+  impl_->bodies.push_back(&rb);
+  impl_->bodiesSorted = false;
+}
+void PhysicsWorld::RemoveBody(Rigidbody& rb) { EraseValue(impl_->bodies, &rb); }
+
+void PhysicsWorld::MarkCollider(Collider& c) { impl_->pendingColliders.push_back(&c); }
+void PhysicsWorld::RemoveCollider(Collider& c) {
+  EraseValue(impl_->pendingColliders, &c);
+  EraseValue(impl_->staticColliders, &c);
+  c.dirty_ = false;
+}
+
+void PhysicsWorld::MarkJoint(Joint& j) {
+  auto& p = impl_->pendingJoints;
+  if (std::find(p.begin(), p.end(), &j) == p.end()) p.push_back(&j);
+  auto& all = impl_->joints;
+  if (std::find(all.begin(), all.end(), &j) == all.end()) all.push_back(&j);
+}
+void PhysicsWorld::RemoveJoint(Joint& j) {
+  EraseValue(impl_->pendingJoints, &j);
+  EraseValue(impl_->joints, &j);
+}
+
+void PhysicsWorld::AddWheel(WheelCollider& w) {
+  if (std::find(impl_->wheels.begin(), impl_->wheels.end(), &w) == impl_->wheels.end()) impl_->wheels.push_back(&w);
+}
+void PhysicsWorld::RemoveWheel(WheelCollider& w) { EraseValue(impl_->wheels, &w); }
+
+void PhysicsWorld::ReattachUnder(Transform& node) {
+  for (Collider* c : node.gameObject().GetComponentsInChildren<Collider>(false)) c->MarkDirty();
+}
+
+void PhysicsWorld::RefilterAll() {
+  for (b2Body* b = impl_->world->GetBodyList(); b; b = b->GetNext())
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+void PhysicsWorld::Impl::SortBodies() {
+  std::stable_sort(bodies.begin(), bodies.end(), [](Rigidbody* a, Rigidbody* b) { return a->depth_ < b->depth_; });
+  bodiesSorted = true;
+}
+
+void PhysicsWorld::SyncTransforms() {
+  Impl& m = *impl_;
+  for (Rigidbody* rb : m.bodies) {
+    if (!rb->body_) continue;
+    Transform& t = rb->transform();
+    uint64_t stamp = PoseStamp(t);
+    if (stamp == rb->syncedStamp_) continue;
+    // Game code moved the node: the body follows at once.
+    Vec3 p = t.position();
+    float a = PlaneAngle(t.rotation(), rb->tilt_);
+    rb->body_->SetTransform(B2(p), a);
+    rb->body_->SetAwake(true);
+    rb->z_ = p.z;
+    rb->cur_ = rb->prev_ = {p.x, p.y, a};
+    rb->frozenX_ = p.x;
+    rb->frozenY_ = p.y;
+    rb->syncedStamp_ = stamp;
+  }
+  for (Collider* c : m.staticColliders) {
+    if (!c->staticBody_) continue;
+    uint64_t stamp = PoseStamp(c->transform());
+    if (stamp == c->syncedStamp_) continue;
+    Frame2 f = Frame2::Of(c->transform(), c->tilt_);
+    c->staticBody_->SetTransform(f.xf.p, f.xf.q.GetAngle());
+    c->syncedStamp_ = stamp;
+  }
+}
+
+void PhysicsWorld::Flush() {
+  Impl& m = *impl_;
+  if (m.flushing || m.world->IsLocked()) return;
+  m.flushing = true;
+  SyncTransforms();
+  while (!m.pendingColliders.empty()) {
+    auto pending = std::move(m.pendingColliders);
+    m.pendingColliders.clear();
+    for (Collider* c : pending) {
+      if (!c->dirty_) continue;
+      c->dirty_ = false;
+      c->Detach();
+      if (c->registered_ && c->alive() && !c->destroying() && c->gameObject().activeInHierarchy()) c->Attach();
+    }
+  }
+  if (!m.pendingJoints.empty()) {
+    auto pending = std::move(m.pendingJoints);
+    m.pendingJoints.clear();
+    for (Joint* j : pending) {
+      j->dirty_ = false;
+      j->Release();
+      if (!j->registered_ || j->broken_ || !j->alive() || j->destroying()) continue;
+      j->joint_ = j->Build();
+      if (j->joint_) j->joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(j);
+    }
+  }
+  for (Rigidbody* rb : m.bodies)
+    if (rb->massDirty_) rb->ApplyMass();
+  if (!m.bodiesSorted) m.SortBodies();
+  m.flushing = false;
+}
+
+void PhysicsWorld::Impl::WritePoses() {
+  for (Rigidbody* rb : bodies) {
+    if (!rb->body_) continue;
+    const auto& c = rb->cur_;
+    rb->transform().SetPositionAndRotation({c.x, c.y, rb->z_}, Rz(c.angle * kRad2Deg) * rb->tilt_);
+  }
+}
+
+void PhysicsWorld::Impl::UpdateStamps() {
+  for (Rigidbody* rb : bodies)
+    if (rb->body_) rb->syncedStamp_ = PoseStamp(rb->transform());
+}
+
+void PhysicsWorld::FrameBegin() {
+  // Physics-step code reads the simulated pose, not the drawn one.
+  Impl& m = *impl_;
+  if (!m.interpolatedWritten) return;
+  m.interpolatedWritten = false;
+  for (Rigidbody* rb : m.bodies) {
+    if (!rb->body_ || rb->interpolation_ != RigidbodyInterpolation::Interpolate) continue;
+    if (PoseStamp(rb->transform()) != rb->syncedStamp_) continue;  // moved by game code
+    const auto& c = rb->cur_;
+    rb->transform().SetPositionAndRotation({c.x, c.y, rb->z_}, Rz(c.angle * kRad2Deg) * rb->tilt_);
+  }
+  m.UpdateStamps();
+}
+
+void PhysicsWorld::FixedStepsDone() {
+  Impl& m = *impl_;
+  float fixed = Time::fixedDeltaTime();
+  float alpha = fixed > 0 ? static_cast<float>(Engine::Get().time().accumulator / fixed) : 1.f;
+  alpha = std::clamp(alpha, 0.f, 1.f);
+  bool any = false;
+  for (Rigidbody* rb : m.bodies) {
+    if (!rb->body_ || rb->interpolation_ != RigidbodyInterpolation::Interpolate) continue;
+    if (PoseStamp(rb->transform()) != rb->syncedStamp_) continue;
+    const auto &a = rb->prev_, &b = rb->cur_;
+    float x = a.x + (b.x - a.x) * alpha, y = a.y + (b.y - a.y) * alpha;
+    float ang = a.angle + WrapPi(b.angle - a.angle) * alpha;
+    rb->transform().SetPositionAndRotation({x, y, rb->z_}, Rz(ang * kRad2Deg) * rb->tilt_);
+    any = true;
+  }
+  if (any) {
+    m.UpdateStamps();
+    m.interpolatedWritten = true;
+  }
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+  Impl& m = *impl_;
+  if (dt <= 0) return;
+  Flush();
+  const Settings& s = GlobalSettings();
+
+  for (Joint* j : m.joints)
+    if (j->joint_) j->BeforeStep(dt);
+  for (WheelCollider* w : m.wheels) w->Simulate(dt);
+
+  for (Rigidbody* rb : m.bodies) {
+    b2Body* b = rb->body_;
+    if (!b) continue;
+    rb->preVelocity_ = V3(b->GetLinearVelocity());
+    if (rb->hasMoveTarget_) {
+      b->SetLinearVelocity((1.f / dt) * (B2(rb->moveTarget_) - b->GetPosition()));
+    }
+    if (rb->hasMoveRotation_) b->SetAngularVelocity(WrapPi(rb->moveAngle_ - b->GetAngle()) / dt);
+    if (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX) ||
+        HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY)) {
+      b2Vec2 v = b->GetLinearVelocity();
+      if (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX)) v.x = 0;
+      if (HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY)) v.y = 0;
+      b->SetLinearVelocity(v);
+    }
+  }
+
+  m.world->Step(dt, std::max(1, s.solverIterations), std::max(1, s.velocityIterations));
+
+  for (Rigidbody* rb : m.bodies) {
+    b2Body* b = rb->body_;
+    if (!b) continue;
+    if (rb->hasMoveTarget_ || rb->hasMoveRotation_) {
+      if (rb->hasMoveTarget_) b->SetLinearVelocity(b2Vec2_zero);
+      if (rb->hasMoveRotation_) b->SetAngularVelocity(0);
+      rb->hasMoveTarget_ = rb->hasMoveRotation_ = false;
+    }
+    float w = b->GetAngularVelocity();
+    if (std::fabs(w) > rb->maxAngularVelocity_) b->SetAngularVelocity(w > 0 ? rb->maxAngularVelocity_ : -rb->maxAngularVelocity_);
+    bool fx = HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionX);
+    bool fy = HasFlag(rb->constraints_, RigidbodyConstraints::FreezePositionY);
+    if (fx || fy) {
+      b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+      if (fx) { p.x = rb->frozenX_; v.x = 0; }
+      if (fy) { p.y = rb->frozenY_; v.y = 0; }
+      b->SetTransform(p, b->GetAngle());
+      b->SetLinearVelocity(v);
+    }
+    rb->prev_ = rb->cur_;
+    rb->cur_ = {b->GetPosition().x, b->GetPosition().y, b->GetAngle()};
+  }
+  m.WritePoses();
+  m.UpdateStamps();
+
+  // Joints that carried more than they may break now; their calls follow the contact calls.
+  float invDt = 1.f / dt;
+  for (Joint* j : m.joints) {
+    if (!j->joint_ || j->broken_) continue;
+    if (std::isinf(j->breakForce_) && std::isinf(j->breakTorque_)) continue;
+    float f = j->joint_->GetReactionForce(invDt).Length();
+    float t = std::fabs(j->joint_->GetReactionTorque(invDt));
+    if (f > j->breakForce_ || t > j->breakTorque_) {
+      j->broken_ = true;
+      j->Release();
+      m.breaks.push_back({Ref<Joint>(j), f});
+    }
+  }
+
+  m.Deliver(dt);
+}
+
+// ------------------------------------------------------------------ Box2D callbacks
+
+void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
+  Collider* a = ColliderOf(contact->GetFixtureA());
+  Collider* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b || a == b) return;
+  if (b < a) std::swap(a, b);
+  auto [it, fresh] = pairs.try_emplace({a, b});
+  ContactPair& p = it->second;
+  if (fresh || !p.a || !p.b) {
+    p = ContactPair{};
+    p.a = Ref<Collider>(a);
+    p.b = Ref<Collider>(b);
+  }
+  p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  ++p.touching;
+  // Materials combine by their mean (friction and bounciness alike).
+  b2Fixture* fa = contact->GetFixtureA();
+  b2Fixture* fb = contact->GetFixtureB();
+  contact->SetFriction(0.5f * (fa->GetFriction() + fb->GetFriction()));
+  contact->SetRestitution(0.5f * (fa->GetRestitution() + fb->GetRestitution()));
+}
+
+void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
+  Collider* a = ColliderOf(contact->GetFixtureA());
+  Collider* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b || a == b) return;
+  if (b < a) std::swap(a, b);
+  auto it = pairs.find({a, b});
+  if (it != pairs.end() && it->second.touching > 0) --it->second.touching;
+}
+
+void PhysicsWorld::Impl::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+  Collider* a = ColliderOf(contact->GetFixtureA());
+  Collider* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b || a == b) return;
+  bool flip = b < a;
+  if (flip) std::swap(a, b);
+  auto it = pairs.find({a, b});
+  if (it == pairs.end()) return;
+  ContactPair& p = it->second;
+  if (!p.listeners && p.listenerSig != ~size_t{0}) return;
+  b2WorldManifold wm;
+  contact->GetWorldManifold(&wm);
+  b2Vec2 tangent = b2Cross(wm.normal, 1.0f);
+  for (int i = 0; i < impulse->count; ++i) {
+    // Box2D pushes fixture B along the normal.
+    b2Vec2 j = impulse->normalImpulses[i] * wm.normal + impulse->tangentImpulses[i] * tangent;
+    p.impulseOnB += flip ? -j : j;
+  }
+}
+
+bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  Collider* a = ColliderOf(fa);
+  Collider* b = ColliderOf(fb);
+  if (!a || !b) return true;
+  const Settings& s = GlobalSettings();
+  int la = a->gameObject().layer() & 31, lb = b->gameObject().layer() & 31;
+  if ((s.layerIgnore[la] >> lb) & 1u) return false;
+  Rigidbody* ra = BodyOf(fa->GetBody());
+  Rigidbody* rb = BodyOf(fb->GetBody());
+  if ((ra && !ra->detectCollisions_) || (rb && !rb->detectCollisions_)) return false;
+  if (!ignoredPairs.empty() && ignoredPairs.count(PairKey(a->instanceId(), b->instanceId()))) return false;
+  return true;
+}
+
+void PhysicsWorld::Impl::SayGoodbye(b2Joint* joint) {
+  if (Joint* j = reinterpret_cast<Joint*>(joint->GetUserData().pointer)) {
+    j->joint_ = nullptr;
+    j->MarkDirty();
+  }
+}
+
+void PhysicsWorld::Impl::SayGoodbye(b2Fixture* fixture) {
+  if (Collider* c = ColliderOf(fixture)) {
+    EraseValue(c->fixtures_, fixture);
+    c->MarkDirty();
+  }
+}
+
+// ------------------------------------------------------------------ contact calls
+
+namespace {
+
+bool Awake(const Collider* c) {
+  return c && !c->fixtures().empty() && c->fixtures().front()->GetBody()->IsAwake();
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Deliver(float /*dt*/) {
+  // Which pairs have someone listening (re-checked when the component lists change).
+  bool anyListeners = false;
+  for (auto& [key, p] : pairs) {
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    if (!a || !b) continue;
+    GameObject* objs[4] = {&a->gameObject(), BodyObject(*a), &b->gameObject(), BodyObject(*b)};
+    size_t sig = 0;
+    for (GameObject* o : objs) sig = sig * 131 + (o ? o->components().size() + 1 : 0);
+    if (sig != p.listenerSig) {
+      p.listenerSig = sig;
+      p.listeners = false;
+      for (GameObject* o : objs)
+        if (o && MayListen(*o)) p.listeners = true;
+    }
+    anyListeners |= p.listeners;
+  }
+
+  // Contact points and impulses of this step, gathered per collider pair.
+  struct Gather {
+    std::vector<std::pair<b2Vec2, b2Vec2>> points;  // point, normal from a to b
+    std::vector<float> separations;
+  };
+  std::unordered_map<const ContactPair*, Gather> gathered;
+  if (anyListeners) {
+    for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) {
+      if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+      Collider* a = ColliderOf(c->GetFixtureA());
+      Collider* b = ColliderOf(c->GetFixtureB());
+      if (!a || !b) continue;
+      bool flip = b < a;
+      if (flip) std::swap(a, b);
+      auto it = pairs.find({a, b});
+      if (it == pairs.end() || !it->second.listeners) continue;
+      Gather& g = gathered[&it->second];
+      b2WorldManifold wm;
+      c->GetWorldManifold(&wm);
+      const b2Manifold* man = c->GetManifold();
+      b2Vec2 n = flip ? -wm.normal : wm.normal;
+      for (int i = 0; i < man->pointCount; ++i) {
+        g.points.push_back({wm.points[i], n});
+        g.separations.push_back(wm.separations[i]);
+      }
+    }
+  }
+
+  auto makeCollision = [&](Collider& self, Collider* other, const ContactPair& p, const Gather* g, bool selfIsA) {
+    Collision col;
+    col.collider = Ref<Collider>(other);
+    col.thisCollider = Ref<Collider>(&self);
+    if (other) {
+      col.gameObject = Ref<GameObject>(&other->gameObject());
+      col.rigidbody = Ref<Rigidbody>(other->body_.get());
+      Rigidbody* orb = other->body_.get();
+      Rigidbody* srb = self.body_.get();
+      col.relativeVelocity = (orb ? orb->preVelocity_ : Vec3{}) - (srb ? srb->preVelocity_ : Vec3{});
+    }
+    b2Vec2 imp = selfIsA ? -p.impulseOnB : p.impulseOnB;
+    col.impulse = V3(imp);
+    if (g) {
+      float z = self.transform().position().z;
+      for (size_t i = 0; i < g->points.size(); ++i) {
+        ContactPoint cp;
+        cp.point = V3(g->points[i].first, z);
+        // From the other collider towards this one.
+        b2Vec2 n = selfIsA ? -g->points[i].second : g->points[i].second;
+        cp.normal = V3(n);
+        cp.separation = g->separations[i];
+        cp.thisCollider = col.thisCollider;
+        cp.otherCollider = col.collider;
+        col.contacts.push_back(cp);
+      }
+    }
+    return col;
+  };
+
+  enum Kind { Enter, Stay, Exit };
+
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    ContactPair& p = it->second;
+    Collider* a = p.a.get();
+    Collider* b = p.b.get();
+    Kind kind;
+    if (p.touching > 0 && a && b) {
+      kind = p.entered ? Stay : Enter;
+      p.entered = true;
+      if (kind == Stay && !Awake(a) && !Awake(b)) {
+        ++it;
+        continue;
+      }
+    } else {
+      if (!p.entered || p.touching > 0) {
+        it = pairs.erase(it);
+        continue;
+      }
+      kind = Exit;
+      p.entered = false;
+    }
+    bool deliver = p.listeners || kind == Exit;
+    if (deliver && p.trigger) {
+      for (int side = 0; side < 2; ++side) {
+        Collider* self = side == 0 ? p.a.get() : p.b.get();
+        Collider* other = side == 0 ? p.b.get() : p.a.get();
+        if (!self || !other) continue;
+        ForReceivers(*self, [&](Component& c) {
+          if (!other->alive()) return;
+          if (kind == Enter) c.OnTriggerEnter(*other);
+          else if (kind == Stay) c.OnTriggerStay(*other);
+          else c.OnTriggerExit(*other);
+        });
+      }
+    } else if (deliver) {
+      auto g = gathered.find(&p);
+      const Gather* gp = g == gathered.end() ? nullptr : &g->second;
+      for (int side = 0; side < 2; ++side) {
+        Collider* self = side == 0 ? p.a.get() : p.b.get();
+        Collider* other = side == 0 ? p.b.get() : p.a.get();
+        if (!self) continue;
+        Collision col = makeCollision(*self, other, p, kind == Exit ? nullptr : gp, side == 0);
+        ForReceivers(*self, [&](Component& c) {
+          if (kind == Enter) c.OnCollisionEnter(col);
+          else if (kind == Stay) c.OnCollisionStay(col);
+          else c.OnCollisionExit(col);
+        });
+      }
+    }
+    p.impulseOnB.SetZero();
+    if (kind == Exit) it = pairs.erase(it);
+    else ++it;
+  }
+
+  // Broken joints: both objects hear of it, then the joint goes.
+  auto breaks = std::move(this->breaks);
+  this->breaks.clear();
+  for (auto& br : breaks) {
+    Joint* j = br.joint.get();
+    if (!j) continue;
+    GameObject* own = &j->gameObject();
+    Rigidbody* other = j->connectedBody_.get();
+    GameObject* objs[2] = {own, other && &other->gameObject() != own ? &other->gameObject() : nullptr};
+    for (GameObject* o : objs) {
+      if (!o) continue;
+      std::vector<Ref<Component>> list;
+      for (const auto& c : o->components()) list.emplace_back(c.get());
+      for (auto& r : list)
+        if (Component* c = r.get(); c && !c->destroying() && c->enabled()) c->OnJointBreak(br.force);
+    }
+    if (br.joint) Engine::Get().Destroy(br.joint.get());
+  }
+}
+
+}  // namespace eng
