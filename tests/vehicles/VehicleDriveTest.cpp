@@ -1,0 +1,162 @@
+// The five vehicles with their riders, driven on a flat run-up into a wall, the way a player
+// sees a run: fast enough at the wall, one wheel-break notice, riders on until freed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "camera_fx/EffectsManager.h"
+#include "content/vehicles/VehiclePrefabs.h"
+#include "content/vehicles/VehicleSeats.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Time.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "stickman/StickmanPhysicsController.h"
+#include "stickman/StickmanPhysicsLimb.h"
+#include "stickman/StickmanPlayer.h"
+#include "tests/vehicles/VehicleTestSupport.h"
+#include "vehicles/VehicleController.h"
+#include "vehicles/VehicleManager.h"
+#include "vehicles/VehicleRider.h"
+
+using namespace eng;
+using sh::VehicleController;
+using sh::VehicleManager;
+using sh::VehicleRider;
+
+namespace {
+
+constexpr float kWallX = 50;
+
+VehicleManager& MakeManager(int vehicleId) {
+  Preferences::SetInt("composition-id", vehicleId);
+  GameObject& o = CreateObject("VehicleManager");
+  o.transform().SetPosition({0, 0.05f, 0});
+  auto& m = o.AddComponent<VehicleManager>();
+  m.presets = content::vehicles::VehiclePresets();
+  m.stickmanPlayerTemplate = content::vehicles::RiderPrefab();
+  return m;
+}
+
+std::vector<VehicleRider*> Riders() { return FindObjectsOfType<VehicleRider>(); }
+
+// Hinge joints on the rider's limbs other than the ragdoll's own.
+int ConnectionJoints(VehicleRider& rider) {
+  int n = 0;
+  for (sh::StickmanPhysicsLimb* limb : rider.stickman->PhysicsController()->GetPhysicsLimbs())
+    for (HingeJoint* j : limb->gameObject().GetComponents<HingeJoint>())
+      if (j != limb->hj.get() && !j->destroying()) ++n;
+  return n;
+}
+
+Vec3 Pelvis(VehicleRider& rider) { return rider.stickman->GetSkeletonLimb("spine0")->position(); }
+
+// How far each rider's pelvis drifted from its seat, in the vehicle's frame.
+struct SeatWatch {
+  std::vector<Ref<VehicleRider>> riders;
+  std::vector<Vec3> seat;
+  float worst = 0;
+  void Begin(VehicleController& v) {
+    for (VehicleRider* r : Riders()) {
+      riders.emplace_back(r);
+      seat.push_back(v.transform().InverseTransformPoint(Pelvis(*r)));
+    }
+  }
+  void Check(VehicleController& v) {
+    for (size_t i = 0; i < riders.size(); ++i)
+      if (riders[i]) worst = std::max(worst, Vec3::Distance(v.transform().InverseTransformPoint(Pelvis(*riders[i])), seat[i]));
+  }
+};
+
+class EveryVehicle : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(EveryVehicle, ReachesTheWallFastBreaksAWheelOnceAndKeepsItsRidersUntilFreed) {
+  vehicles_test::TestEngine env;
+  vehicles_test::BuildRunUp(kWallX);
+  VehicleManager& manager = MakeManager(GetParam());
+  Engine::Get().Frame();
+  Ref<VehicleController> vehicle = manager.currentVehicle;
+  ASSERT_TRUE(vehicle);
+  auto* body = vehicle->GetComponent<Rigidbody>();
+  const size_t riderCount = Riders().size();
+  ASSERT_GE(riderCount, 1u);
+
+  // What the game controller does with the notice: free the driver, strip the wheels.
+  int notices = 0;
+  float speedAtImpact = 0, lastSpeed = 0;
+  auto id = VehicleController::wheelBroken.Subscribe([&](VehicleController& v, int) {
+    ++notices;
+    speedAtImpact = lastSpeed;
+    manager.ClearPlayerRiderJoints();
+    v.DetachAllWheels();
+  });
+
+  SeatWatch watch;
+  bool watching = false;
+  double brokeAt = -1;
+  while (Time::time() < 25 && (brokeAt < 0 || Time::time() < brokeAt + 1)) {
+    vehicle->VehicleInput({1});
+    lastSpeed = body->velocity().magnitude();
+    Engine::Get().Frame();
+    if (!watching && Time::time() > 0.5) {
+      watch.Begin(*vehicle);
+      watching = true;
+    }
+    if (notices == 0 && watching) watch.Check(*vehicle);
+    if (notices > 0 && brokeAt < 0) brokeAt = Time::time();
+  }
+  VehicleController::wheelBroken.Unsubscribe(id);
+
+  EXPECT_EQ(notices, 1) << "one wheel-break notice per run";
+  EXPECT_GT(speedAtImpact, 15.f);
+  EXPECT_GT(vehicle->transform().position().x, kWallX - 6) << "it broke at the wall, not on the way";
+  EXPECT_LT(watch.worst, 0.3f) << "riders sit still on their seats until the impact";
+  for (const auto& w : vehicle->wheels) {
+    EXPECT_TRUE(w.detached);
+    ASSERT_TRUE(w.wheelCollision);
+    EXPECT_NE(w.wheelCollision->GetComponent<Rigidbody>(), nullptr) << "the wheel flies free";
+    EXPECT_EQ(w.wheelCollision->transform().parent(), nullptr);
+  }
+  EXPECT_GE(sh::EffectsManager::instance().summonCount(typeid(sh::GearParticle)), 1);
+
+  // The driver is free; a passenger keeps its seat joints.
+  for (VehicleRider* r : Riders()) {
+    if (r == manager.playerRider.get())
+      EXPECT_EQ(ConnectionJoints(*r), 0);
+    else
+      EXPECT_GT(ConnectionJoints(*r), 0);
+  }
+}
+
+TEST_P(EveryVehicle, StaysPutWithoutThrottle) {
+  vehicles_test::TestEngine env;
+  vehicles_test::BuildRunUp(kWallX);
+  VehicleManager& manager = MakeManager(GetParam());
+  int notices = 0;
+  auto id = VehicleController::wheelBroken.Subscribe([&](VehicleController&, int) { ++notices; });
+  Engine::Get().Frame();
+  Ref<VehicleController> vehicle = manager.currentVehicle;
+  ASSERT_TRUE(vehicle);
+  Engine::Get().RunGameSeconds(0.5);
+  const float x0 = vehicle->transform().position().x;
+  SeatWatch watch;
+  watch.Begin(*vehicle);
+  for (int i = 0; i < 180; ++i) {
+    vehicle->VehicleInput({0});
+    Engine::Get().Frame();
+    watch.Check(*vehicle);
+  }
+  VehicleController::wheelBroken.Unsubscribe(id);
+  EXPECT_NEAR(vehicle->transform().position().x, x0, 0.1f);
+  EXPECT_EQ(notices, 0);
+  EXPECT_LT(watch.worst, 0.2f);
+  EXPECT_FALSE(vehicle->inputWasApplied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, ::testing::Range(0, content::vehicles::kVehicleCount),
+                         [](const auto& info) { return content::vehicles::VehiclePrefab(info.param).name; });

@@ -1,0 +1,101 @@
+// A picture of every vehicle with its riders, as the pre-play screen shows it, saved to the build
+// folder's vehicle-gallery/ for a look. The check is that the vehicle's own colours are on screen
+// and that the wheels' spokes turn with the wheel.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+
+#include "content/vehicles/VehiclePrefabs.h"
+#include "content/vehicles/VehicleSeats.h"
+#include "content/vehicles/VehicleTuning.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/vehicles/VehicleTestSupport.h"
+#include "vehicles/VehicleController.h"
+#include "vehicles/VehicleManager.h"
+
+using namespace eng;
+
+namespace {
+
+// Pixels whose colour is strongly saturated (the vehicles' paint; sky, ground and stickman are not).
+int SaturatedPixels(SDL_Surface* s) {
+  int n = 0;
+  SDL_LockSurface(s);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(*reinterpret_cast<Uint32*>(row + x * 4), s->format, &r, &g, &b, &a);
+      int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+      if (hi > 120 && hi - lo > 90) ++n;
+    }
+  }
+  SDL_UnlockSurface(s);
+  return n;
+}
+
+class Gallery : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(Gallery, EveryVehicleWithItsRiders) {
+  vehicles_test::TestEngine env;
+  Preferences::SetInt("use-nitro", 1);  // show the flame where there is one
+  Preferences::SetInt("composition-id", GetParam());
+  vehicles_test::BuildRunUp(0);
+  GameObject& groundLook = CreateObject("GroundLook");
+  auto& ground = groundLook.AddComponent<SpriteRenderer>();
+  ground.shape = SpriteShape::Rectangle;
+  ground.size = {60, 4};
+  ground.pivot = {0.5f, 1};
+  ground.color = Color::Hex(0x3E4A3D);
+  ground.sortingOrder = -100;
+
+  GameObject& managerObject = CreateObject("VehicleManager");
+  auto& manager = managerObject.AddComponent<sh::VehicleManager>();
+  manager.presets = content::vehicles::VehiclePresets();
+  manager.stickmanPlayerTemplate = content::vehicles::RiderPrefab();
+
+  GameObject& camObject = CreateObject("Camera");
+  auto& cam = camObject.AddComponent<Camera>();
+  cam.backgroundColor = Color::Hex(0xCFE8F7);
+  ASSERT_NE(RenderDevice::Get(), nullptr);
+
+  Engine::Get().Frame();
+  ASSERT_TRUE(manager.currentVehicle);
+  const float height = GetParam() == 4 ? 3.4f : 2.0f;
+  cam.orthographicSize = height * 0.75f;
+  camObject.transform().SetPosition({0.3f, height * 0.6f, -10});
+  // Roll forward a little so the wheels turn and the riders settle.
+  for (int i = 0; i < 40; ++i) {
+    manager.currentVehicle->VehicleInput({1});
+    Engine::Get().Frame();
+  }
+  Vec3 at = manager.currentVehicle->transform().position();
+  camObject.transform().SetPosition({at.x + 0.2f, at.y + height * 0.6f, -10});
+  Engine::Get().Frame();
+
+  const std::filesystem::path dir = SH_GALLERY_DIR;
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / (std::string(content::vehicles::kVehicleTuning[GetParam()].name) + ".png")).string();
+  ASSERT_TRUE(RenderDevice::Get()->SaveScreenshot(file));
+  SDL_Surface* frame = RenderDevice::Get()->CaptureFrame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_GT(SaturatedPixels(frame), 2000) << "the vehicle's paint shows";
+  SDL_FreeSurface(frame);
+
+  // The drawn wheel turned with the simulated one.
+  const auto& wheel = manager.currentVehicle->wheels.front();
+  ASSERT_TRUE(wheel.wheelCollision);
+  EXPECT_GT(std::fabs(Z(wheel.wheelCollision->transform().rotation()) - 90.f), 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, Gallery, ::testing::Range(0, content::vehicles::kVehicleCount),
+                         [](const auto& info) { return content::vehicles::VehiclePrefab(info.param).name; });

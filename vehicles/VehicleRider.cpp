@@ -1,0 +1,164 @@
+#include "vehicles/VehicleRider.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "stickman/StickmanAnimationController.h"
+#include "stickman/StickmanPhysicsController.h"
+#include "stickman/StickmanPhysicsLimb.h"
+#include "stickman/StickmanPlayer.h"
+#include "vehicles/VehicleController.h"
+
+namespace sh {
+
+namespace {
+
+// Every hinge joint on the rider's limbs other than the limbs' own ragdoll joints.
+template <class F>
+void ForEachConnectionJoint(const StickmanPlayer& stickman, F&& f) {
+  StickmanPhysicsController* pc = stickman.PhysicsController();
+  if (!pc) return;
+  for (StickmanPhysicsLimb* limb : pc->GetPhysicsLimbs()) {
+    eng::HingeJoint* own = limb->hj.get();
+    for (eng::HingeJoint* joint : limb->gameObject().GetComponents<eng::HingeJoint>())
+      if (joint != own && !joint->destroying()) f(*limb, *joint);
+  }
+}
+
+}  // namespace
+
+void VehicleRider::Awake() {
+  if (!stickman) stickman = GetComponent<StickmanPlayer>();
+}
+
+const VehiclePose* VehicleRider::GetPose(const std::string& vehicleName, const std::string& poseName) const {
+  for (const auto& set : vehiclePosesSet) {
+    if (set.vehicleName != vehicleName) continue;
+    for (const auto& pose : set.poses)
+      if (pose.poseName == poseName) return &pose;
+  }
+  return nullptr;
+}
+
+void VehicleRider::LoadVehiclePose(const std::string& vehicleName, const std::string& poseName) {
+  LoadVehiclePose(GetPose(vehicleName, poseName));
+}
+
+eng::Transform& VehicleRider::StickmanRoot() const {
+  return stickman ? stickman->transform() : transform();
+}
+
+void VehicleRider::PlaceOnVehicle(const VehiclePose& pose) {
+  eng::Vec3 root = target ? target->GetRootPosition() : eng::Vec3{};
+  StickmanRoot().SetPosition(root + pose.stickmanLocalPosition);
+}
+
+void VehicleRider::LoadVehiclePose(const VehiclePose* pose) {
+  if (!pose || !stickman || !target) {
+    eng::LogError("VehicleRider: cannot seat ", name(), ":", pose ? "" : " no pose", stickman ? "" : " no stickman",
+                  target ? "" : " no vehicle");
+    return;
+  }
+  // Copy: the pose list may change while the rider is seated.
+  const VehiclePose seat = *pose;
+  PlaceOnVehicle(seat);
+  if (StickmanAnimationController* anim = stickman->AnimationController())
+    anim->currentAppliedPoseName = seat.stickmanPoseName;
+  stickman->Initialize(seat.stickmanPoseName);
+  CleanConnectionJoints();
+
+  StickmanPhysicsController* pc = stickman->PhysicsController();
+  for (const JointConnection& c : seat.jointConnections) {
+    StickmanPhysicsLimb* limb = pc ? pc->GetLimb(c.stickmanLimbName) : nullptr;
+    const VehiclePart* part = target->GetPart(c.vehiclePartName);
+    eng::Rigidbody* partBody = part && part->partObject ? part->partObject->GetComponentInParent<eng::Rigidbody>() : nullptr;
+    if (!limb || !partBody) {
+      eng::LogError("VehicleRider: no joint from limb ", c.stickmanLimbName, " to part ", c.vehiclePartName);
+      continue;
+    }
+    eng::HingeJoint& joint = HingeJointUtils::GetJoint(limb->gameObject(), c.jointSettings);
+    joint.SetConnectedBody(partBody);
+  }
+  IgnoreContacts(target->gameObject());
+}
+
+void VehicleRider::IgnoreContacts(const eng::GameObject& other) const {
+  // In the side plane a seated body overlaps its vehicle (legs across the frame, hands on the
+  // bars); a rider sits beside the vehicle in depth, so the two never touch.
+  if (!stickman) return;
+  auto mine = stickman->gameObject().GetComponentsInChildren<eng::Collider>(true);
+  auto theirs = other.GetComponentsInChildren<eng::Collider>(true);
+  for (eng::Collider* a : mine)
+    for (eng::Collider* b : theirs)
+      if (a->hasShapes() && b->hasShapes()) eng::Physics::IgnoreCollision(*a, *b);
+}
+
+void VehicleRider::CleanConnectionJoints() {
+  if (!stickman) return;
+  std::vector<eng::HingeJoint*> doomed;
+  ForEachConnectionJoint(*stickman, [&](StickmanPhysicsLimb&, eng::HingeJoint& joint) { doomed.push_back(&joint); });
+  for (eng::HingeJoint* joint : doomed) {
+    if (inEditor)
+      eng::Engine::Get().DestroyImmediate(joint);
+    else
+      eng::Destroy(joint);
+  }
+}
+
+void VehicleRider::SetJointsFrequency(JointsFrequencyState state) {
+  if (StickmanPhysicsController* pc = stickman ? stickman->PhysicsController() : nullptr)
+    pc->SetJointsFrequencyState(state);
+}
+
+void VehicleRider::UseBuoyancyPhysics() {
+  if (StickmanPhysicsController* pc = stickman ? stickman->PhysicsController() : nullptr) {
+    pc->useBuoyancyPhysics = true;
+    pc->InitializeBuoyancyPhysics();
+  }
+}
+
+std::vector<JointConnection> VehicleRider::GetJointConnections() const {
+  std::vector<JointConnection> out;
+  if (!stickman || !target) return out;
+  ForEachConnectionJoint(*stickman, [&](StickmanPhysicsLimb& limb, eng::HingeJoint& joint) {
+    eng::Rigidbody* other = joint.connectedBody().get();
+    if (!other) return;
+    if (const VehiclePart* part = target->GetPart(other->gameObject()))
+      out.push_back(JointConnection{part->name, limb.limbName, HingeJointUtils::GetSettings(joint)});
+  });
+  return out;
+}
+
+void VehicleRider::SaveVehiclePose(int vehicleID, int poseID) {
+  if (vehicleID < 0 || vehicleID >= static_cast<int>(vehiclePosesSet.size())) return;
+  auto& poses = vehiclePosesSet[static_cast<size_t>(vehicleID)].poses;
+  if (poseID < 0 || poseID >= static_cast<int>(poses.size())) return;
+
+  VehiclePose pose;
+  if (currentEditorVehicleID >= 0 && currentEditorVehicleID < static_cast<int>(vehiclePosesSet.size())) {
+    const auto& editorPoses = vehiclePosesSet[static_cast<size_t>(currentEditorVehicleID)].poses;
+    if (currentEditorPoseID >= 0 && currentEditorPoseID < static_cast<int>(editorPoses.size()) &&
+        editorPoses[static_cast<size_t>(currentEditorPoseID)].poseName != VehiclePose::kNewPoseName)
+      pose.poseName = editorPoses[static_cast<size_t>(currentEditorPoseID)].poseName;
+  }
+  if (StickmanAnimationController* anim = stickman ? stickman->AnimationController() : nullptr)
+    pose.stickmanPoseName = anim->currentAppliedPoseName;
+  eng::Vec3 root = target ? target->GetRootPosition() : eng::Vec3{};
+  pose.stickmanLocalPosition = StickmanRoot().position() - root;
+  pose.jointConnections = GetJointConnections();
+  poses[static_cast<size_t>(poseID)] = std::move(pose);
+}
+
+void VehicleRider::LoadVehiclePosePreview(const VehiclePose* pose) {
+  eng::LogInfo("VehicleRider preview: stickman missing ", !stickman, ", target missing ", !target,
+               ", pose missing ", pose == nullptr);
+  if (!pose || !stickman) return;
+  PlaceOnVehicle(*pose);
+  if (StickmanAnimationController* anim = stickman->AnimationController()) anim->ApplyPose(pose->stickmanPoseName);
+}
+
+}  // namespace sh
