@@ -144,7 +144,7 @@ void EventSystem::Move(PointerEventData& d) {
       d.pointerPress.reset();
     }
   }
-  if (d.dragging && (drag = d.pointerDrag.get())) Execute<IDragHandler>(drag, [&](auto& h) { h.OnDrag(d); });
+  if (d.dragging && d.delta.sqrMagnitude() > 0 && (drag = d.pointerDrag.get())) Execute<IDragHandler>(drag, [&](auto& h) { h.OnDrag(d); });
 }
 
 void EventSystem::Release(PointerEventData& d, GameObject* hit) {

@@ -278,6 +278,12 @@ float TextRasterizer::LineWidth(const Font& font, std::u32string_view line, cons
   return w;
 }
 
+const Font* TextRasterizer::FontForGlyph(const Font& primary, char32_t c) {
+  for (const Font* f : Chain(primary))
+    if (f->HasGlyph(c)) return f;
+  return nullptr;
+}
+
 float TextRasterizer::LineHeight(const Font& font, const TextStyle& style) {
   TTF_Font* f = font.Face(style.pixelSize, style.bold);
   if (!f) return 0;
@@ -330,12 +336,12 @@ std::vector<std::u32string> TextRasterizer::BreakLines(const Font& font, std::u3
       std::u32string candidate = line + u;
       if (line.empty() || LineWidth(font, trimmed(candidate), st) <= st.wrapWidth + 0.5f) {
         line = std::move(candidate);
-        continue;
+      } else {
+        lines.push_back(trimmed(line));
+        line = u;
       }
-      lines.push_back(trimmed(line));
-      line = u;
       // A unit wider than the line breaks between characters.
-      while (LineWidth(font, trimmed(line), st) > st.wrapWidth + 0.5f && line.size() > 1) {
+      while (line.size() > 1 && LineWidth(font, trimmed(line), st) > st.wrapWidth + 0.5f) {
         size_t n = line.size() - 1;
         while (n > 1 && LineWidth(font, line.substr(0, n), st) > st.wrapWidth + 0.5f) --n;
         lines.push_back(line.substr(0, n));

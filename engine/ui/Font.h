@@ -87,6 +87,8 @@ class TextRasterizer {
   static float LineHeight(const Font& font, const TextStyle& style);
   // Size in pixels of the whole block.
   static Vec2 Measure(const Font& font, std::string_view text, const TextStyle& style);
+  // The font that draws a character for a label in `primary`; null when no font has it.
+  static const Font* FontForGlyph(const Font& primary, char32_t codepoint);
   // The block as a straight-alpha RGBA surface; null for empty text or a font that will not open.
   static SurfaceHandle Render(const Font& font, std::string_view text, const TextStyle& style);
 };

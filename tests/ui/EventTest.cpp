@@ -1,0 +1,175 @@
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "tests/ui/UiFixture.h"
+
+namespace eng::test {
+namespace {
+
+using ui::EventSystem;
+using ui::PointerEventData;
+
+// Writes every pointer event it receives into a shared log as "name:event" (a button that
+// keeps its pointer state handles these five).
+class Recorder : public Component,
+                 public ui::IPointerDownHandler,
+                 public ui::IPointerUpHandler,
+                 public ui::IPointerClickHandler,
+                 public ui::IPointerEnterHandler,
+                 public ui::IPointerExitHandler {
+ public:
+  explicit Recorder(std::vector<std::string>* log) : log_(log) {}
+  void OnPointerDown(PointerEventData&) override { Add("down"); }
+  void OnPointerUp(PointerEventData&) override { Add("up"); }
+  void OnPointerClick(PointerEventData&) override { Add("click"); }
+  void OnPointerEnter(PointerEventData&) override { Add("enter"); }
+  void OnPointerExit(PointerEventData&) override { Add("exit"); }
+
+ protected:
+  void Add(const std::string& e) { log_->push_back(name() + ":" + e); }
+  std::vector<std::string>* log_;
+};
+
+// Also takes drags (a scrolling carousel).
+class DragRecorder : public Recorder, public ui::IBeginDragHandler, public ui::IDragHandler, public ui::IEndDragHandler {
+ public:
+  using Recorder::Recorder;
+  void OnBeginDrag(PointerEventData&) override { Add("begin-drag"); }
+  void OnDrag(PointerEventData& d) override { Add("drag " + std::to_string(static_cast<int>(d.delta.x))); }
+  void OnEndDrag(PointerEventData&) override { Add("end-drag"); }
+};
+
+class Events : public UiFixture {
+ protected:
+  void Pointer(Vec2 at, bool pressed) {
+    Input::ScriptPointer(at, pressed);
+    engine_->Frame();
+  }
+  std::vector<std::string> log;
+};
+
+TEST_F(Events, TopmostRaycastTargetIsHit) {
+  auto& a = MakeImage("A", canvas_->transform(), {0, 0}, {200, 200});
+  auto& b = MakeImage("B", canvas_->transform(), {50, 0}, {200, 200});
+  const Vec2 overlap = Screen({20, 0}), onlyA = Screen({-90, 0}), outside = Screen({400, 0});
+  auto top = [](Vec2 p) { return EventSystem::RaycastTop(p); };
+
+  EXPECT_EQ(top(overlap), &b) << "the later sibling draws on top";
+  EXPECT_EQ(top(onlyA), &a);
+  EXPECT_EQ(top(outside), nullptr);
+
+  b.raycastTarget = false;
+  EXPECT_EQ(top(overlap), &a) << "a graphic that is no raycast target lets the pointer through";
+  b.raycastTarget = true;
+
+  b.gameObject().AddComponent<ui::CanvasGroup>().blocksRaycasts = false;
+  EXPECT_EQ(top(overlap), &a) << "a canvas group can stop its subtree from taking hits";
+  b.gameObject().GetComponent<ui::CanvasGroup>()->blocksRaycasts = true;
+
+  b.gameObject().SetActive(false);
+  EXPECT_EQ(top(overlap), &a) << "inactive elements are not hit";
+  b.gameObject().SetActive(true);
+
+  // A canvas with a higher sorting order is on top of the other, whatever the creation order.
+  ui::Canvas& low = MakeCanvas("Low", -5);
+  auto& c = MakeImage("C", low.transform(), {20, 0}, {50, 50});
+  EXPECT_EQ(top(overlap), &b);
+  low.SetSortingOrder(5);
+  EXPECT_EQ(top(overlap), &c);
+  EXPECT_EQ(EventSystem::RaycastAll(overlap).size(), 3u);
+}
+
+TEST_F(Events, PressSlidingOffAndBackOnStillClicks) {
+  auto& img = MakeImage("btn", canvas_->transform(), {0, 0}, {200, 100});
+  img.gameObject().AddComponent<Recorder>(&log);
+  Pointer(Screen({0, 0}), false);
+  Pointer(Screen({0, 0}), true);
+  Pointer(Screen({300, 0}), true);
+  Pointer(Screen({10, 0}), true);
+  Pointer(Screen({10, 0}), false);
+  const std::vector<std::string> expected = {"btn:enter", "btn:down", "btn:exit", "btn:enter", "btn:up", "btn:click"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(Events, ReleaseAwayFromThePressedElementSendsUpButNoClick) {
+  auto& img = MakeImage("btn", canvas_->transform(), {0, 0}, {200, 100});
+  img.gameObject().AddComponent<Recorder>(&log);
+  auto& other = MakeImage("other", canvas_->transform(), {400, 0}, {200, 100});
+  other.gameObject().AddComponent<Recorder>(&log);
+  Pointer(Screen({0, 0}), true);
+  Pointer(Screen({400, 0}), true);
+  Pointer(Screen({400, 0}), false);
+  const std::vector<std::string> expected = {"btn:enter", "btn:down", "btn:exit", "other:enter", "btn:up"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(Events, EventsGoToTheNearestAncestorThatHandlesThem) {
+  auto& panel = MakeImage("panel", canvas_->transform(), {0, 0}, {400, 400});
+  panel.gameObject().AddComponent<Recorder>(&log);
+  auto& label = MakeImage("label", panel.transform(), {0, 0}, {100, 50});  // no handler of its own
+  (void)label;
+  Pointer(Screen({0, 0}), true);
+  Pointer(Screen({0, 0}), false);
+  const std::vector<std::string> expected = {"panel:enter", "panel:down", "panel:up", "panel:click"};
+  EXPECT_EQ(log, expected);
+  // Moving from the child onto the bare parent does not re-enter the parent.
+  log.clear();
+  Pointer(Screen({150, 150}), false);
+  EXPECT_TRUE(log.empty());
+  Pointer(Screen({600, 0}), false);
+  EXPECT_EQ(log, std::vector<std::string>{"panel:exit"});
+}
+
+TEST_F(Events, FingerEntersOnTouchAndExitsWhenLifted) {
+  auto& img = MakeImage("btn", canvas_->transform(), {0, 0}, {200, 100});
+  img.gameObject().AddComponent<Recorder>(&log);
+  auto& es = EventSystem::Get();
+  Input::ScriptTouch(0, Screen({0, 0}), true);
+  engine_->Frame();
+  EXPECT_TRUE(es.IsPointerOverGameObject(0));
+  EXPECT_TRUE(es.IsAnyPointerOverGameObject());
+  Input::ScriptTouch(0, Screen({0, 0}), false);
+  engine_->Frame();
+  const std::vector<std::string> expected = {"btn:enter", "btn:down", "btn:up", "btn:click", "btn:exit"};
+  EXPECT_EQ(log, expected);
+  engine_->Frame();
+  EXPECT_FALSE(es.IsPointerOverGameObject(0));
+}
+
+TEST_F(Events, PointerOverUiFollowsTheMouse) {
+  MakeImage("panel", canvas_->transform(), {0, 0}, {200, 100});
+  auto& es = EventSystem::Get();
+  Pointer(Screen({0, 0}), false);
+  EXPECT_TRUE(es.IsPointerOverGameObject());
+  Pointer(Screen({300, 0}), false);
+  EXPECT_FALSE(es.IsPointerOverGameObject());
+}
+
+TEST_F(Events, DragBeginsPastTheThresholdAndEndsOnRelease) {
+  auto& img = MakeImage("knob", canvas_->transform(), {0, 0}, {400, 400});
+  img.gameObject().AddComponent<DragRecorder>(&log);
+  Pointer(Screen({0, 0}), true);
+  Pointer(Screen({5, 0}), true);   // under the threshold: no drag yet
+  Pointer(Screen({20, 0}), true);  // past it
+  Pointer(Screen({30, 0}), true);
+  Pointer(Screen({30, 0}), false);
+  const std::vector<std::string> expected = {"knob:enter", "knob:down", "knob:begin-drag", "knob:drag 15",
+                                             "knob:drag 10", "knob:up", "knob:click", "knob:end-drag"};
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(Events, HandlerDestroyingItsObjectDuringAnEventIsSafe) {
+  auto& img = MakeImage("btn", canvas_->transform(), {0, 0}, {200, 100});
+  struct SelfDestruct : Component, ui::IPointerDownHandler {
+    void OnPointerDown(PointerEventData&) override { Destroy(&gameObject()); }
+  };
+  img.gameObject().AddComponent<SelfDestruct>();
+  img.gameObject().AddComponent<Recorder>(&log);
+  Pointer(Screen({0, 0}), true);
+  Pointer(Screen({0, 0}), false);  // the object is gone: no up, no click, no crash
+  EXPECT_EQ(log, (std::vector<std::string>{"btn:enter", "btn:down"}));
+}
+
+}  // namespace
+}  // namespace eng::test
