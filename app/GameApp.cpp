@@ -57,7 +57,7 @@ int RunGame(const Options& options) {
   }
 
 #ifdef SH_HAVE_CONTENT
-  sh::content::RegisterContent(options);
+  sh::content::RegisterContent();
 #endif
   int scene = options.scene >= 0 ? options.scene : DefaultScene();
   if (scene < 0 || !eng::SceneRegistry::Has(scene)) {

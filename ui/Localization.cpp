@@ -1,0 +1,109 @@
+#include "ui/Localization.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/Resources.h"
+#include "engine/ui/Font.h"
+
+namespace sh {
+namespace {
+
+struct Row {
+  const char* key;
+  const char* chinese;
+  const char* russian;
+};
+
+// Same keys in the same order in both tables, plus the empty entry.
+const Row kRows[] = {
+    {"Level0", "第一滴血", "Первая кровь"},
+    {"Level1", "箱子", "Коробки"},
+    {"Level2", "篮球", "Баскетбол"},
+    {"Level3", "金字塔", "Пирамида"},
+    {"Level4", "火柴人墙", "Стена из стиков"},
+    {"Level5", "足球", "Футбол"},
+    {"Level6", "自杀式袭击者", "Камикадзе"},
+    {"Level7", "飞镖", "Дартс"},
+    {"Level8", "环", "Кольца"},
+    {"Level9", "木偶", "Марионетки"},
+    {"Level10", "燃烧的圆环", "Горящие кольца"},
+    {"Level11", "燃烧！", "Поджигай!"},
+    {"Level12", "扣篮", "Slam dunk"},
+    {"Level13", "保龄球", "Боулинг"},
+    {"Level14", "游艇", "Яхта"},
+    {"Level15", "拳击", "Нокдаун"},
+    {"Level16", "笼子", "Клетка"},
+    {"Level17", "邪恶的脸", "Лицо дьявола"},
+    {"Level18", "迷宫", "Лабиринт"},
+    {"Level19", "撞车", "Лоб в лоб"},
+    {"SpeedStat", "速度", "Скорость"},
+    {"MassStat", "质量", "Масса"},
+    {"SuspensionStat", "悬挂装置", "Подвеска"},
+    {"PowerStat", "动力", "Мощность"},
+    {"AirTimeStat", "播出时间：", "Время в воздухе:"},
+    {"MaxHeightStat", "最大高度：", "Макс. высота:"},
+    {"MaxDistanceStat", "最大距离：", "Макс. дистанция:"},
+    {"FracturesStat", "骨折：", "Переломы:"},
+    {"RaceFinished", "比赛结束！", "Заезд завершен!"},
+    {"Level0Goal", "达到 100m", "Долетите до 100м"},
+    {"Level2Goal", "目标", "Гол!"},
+    {"Level5Goal", "目标", "Гол!"},
+    {"Level7Goal", "击中 10 环得分", "Попадите в десятку"},
+    {"Level12Goal", "目标", "Гол!"},
+    {"Level13Goal", "打击", "Страйк"},
+    {"Level16Goal", "陷阱", "Ловушка"},
+    {"", "", ""},
+};
+
+Language Build(SystemLanguage language, bool russian) {
+  Language l;
+  l.language = language;
+  for (const Row& r : kRows) l.words.emplace(r.key, russian ? r.russian : r.chinese);
+  return l;
+}
+
+}  // namespace
+
+std::string Language::GetWord(const std::string& word) const {
+  auto it = words.find(word);
+  return it == words.end() ? std::string() : it->second;
+}
+
+const Language& Localization::english() {
+  static const Language l = Build(SystemLanguage::English, false);
+  return l;
+}
+
+const Language& Localization::russian() {
+  static const Language l = Build(SystemLanguage::Russian, true);
+  return l;
+}
+
+bool Localization::HasWord(const std::string& word, SystemLanguage language) {
+  if (language == SystemLanguage::English) return english().words.count(word) > 0;
+  if (language == SystemLanguage::Russian) return russian().words.count(word) > 0;
+  return false;
+}
+
+std::string Localization::GetWord(const std::string& word, SystemLanguage language) {
+  if (!HasWord(word, language)) return kError;
+  return language == SystemLanguage::English ? english().GetWord(word) : russian().GetWord(word);
+}
+
+std::shared_ptr<eng::ui::Font> Localization::GetFont(SystemLanguage language) {
+  static std::vector<std::pair<std::string, std::shared_ptr<eng::ui::Font>>> fonts = [] {
+    std::vector<std::pair<std::string, std::shared_ptr<eng::ui::Font>>> list;
+    for (const std::string& path : eng::Resources::ListFolder("Fonts")) {
+      std::string name = path.substr(path.rfind('/') + 1);
+      list.emplace_back(name, eng::Resources::Load<eng::ui::Font>(path));
+    }
+    return list;
+  }();
+  const std::string wanted(eng::SystemInfo::LanguageName(language));
+  for (auto& [name, font] : fonts)
+    if (name == wanted) return font;
+  return nullptr;
+}
+
+}  // namespace sh
