@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "content/stickman/StickmanAnimations.h"
 #include "content/stickman/StickmanTuning.h"
@@ -98,7 +99,16 @@ StickmanPlayer& BuildStickman(eng::GameObject& root, const StickmanPrefabOptions
   auto& anim = animObj.AddComponent<StickmanAnimationController>();
   animObj.AddComponent<StickmanAnimationCallbacks>();
   std::map<std::string, eng::GameObject*> bones;
-  for (const auto& l : tuning::Limbs()) {
+  std::vector<const tuning::LimbShape*> parentsFirst;
+  while (parentsFirst.size() < tuning::Limbs().size())
+    for (const auto& l : tuning::Limbs())
+      if (!bones.count(l.name) && (!*l.parent || bones.count(l.parent))) {
+        parentsFirst.push_back(&l);
+        bones[l.name] = nullptr;
+      }
+  bones.clear();
+  for (const tuning::LimbShape* lp : parentsFirst) {
+    const tuning::LimbShape& l = *lp;
     eng::Transform* parent = *l.parent ? &bones.at(l.parent)->transform() : &animObj.transform();
     eng::GameObject& bone = eng::CreateObject(l.name, parent);
     bone.transform().SetPosition(origin + eng::Vec3(l.joint));

@@ -107,8 +107,8 @@ TEST_F(DropTest, LandsFlashesAndEndsTheRunOnceAfterTwoStillSeconds) {
 TEST_F(DropTest, ScreenshotSeries) {
   eng::GameObject& camObj = eng::CreateObject("Camera");
   auto& cam = camObj.AddComponent<eng::Camera>();
-  camObj.transform().SetPosition({0, 2.6f, -10});
-  cam.orthographicSize = 3.2f;
+  camObj.transform().SetPosition({0, 3.5f, -10});
+  cam.orthographicSize = 3.9f;
   cam.backgroundColor = eng::Color::Hex(0xDDE9F5);
   eng::RenderDevice* device = eng::RenderDevice::Get();
   ASSERT_NE(device, nullptr);

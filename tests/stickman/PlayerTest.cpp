@@ -27,7 +27,7 @@ class PlayerTest : public StickmanScene {
     player->PhysicsController()->collisionDamageParameters.minCollisionDamageThreshold = 100;
     gc->player = player;
     gc->SetGameState(GameState::gameplay);
-    engine.RunGameSeconds(1.2);  // past the sounds' start-up silence
+    engine.RunGameSeconds(1.6);  // past the start-up silence plus the 0.5 s gap
   }
   // A contact of raw measure `raw` on the player's pelvis.
   void Hit(float raw, StickmanPlayer* who = nullptr) {
