@@ -1,0 +1,284 @@
+#include "ui/InGameCanvas.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "camera_fx/CameraFollow.h"
+#include "camera_fx/EffectsManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Preferences.h"
+#include "engine/input/Input.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "foundation/RoutineManager.h"
+#include "foundation/UIFader.h"
+#include "game/DismountArrow.h"
+#include "game/Economy.h"
+#include "game/GameController.h"
+#include "game/SavedKeys.h"
+#include "game/SlowmotionManager.h"
+#include "levels/MapEditorManager.h"
+#include "ui/CustomButton.h"
+#include "ui/Localization.h"
+#include "vehicles/VehicleController.h"
+#include "vehicles/VehicleManager.h"
+
+namespace sh {
+
+InGameCanvas* InGameCanvas::instance = nullptr;
+
+namespace {
+
+// Shows a label in Russian with the Russian font when the system speaks Russian.
+void Localize(const eng::Ref<eng::ui::Text>& label, const std::string& key) {
+  if (!label) return;
+  label->SetText(Localization::GetWord(key, eng::SystemLanguage::Russian));
+  label->font = Localization::GetFont(eng::SystemLanguage::Russian);
+}
+
+std::string FixedDecimals(float value, int decimals) {
+  // Midpoints round away from zero (2.25 -> 2.3), as a decimal number reads.
+  const double scale = decimals == 1 ? 10.0 : 100.0;
+  const double rounded = std::round(static_cast<double>(value) * scale) / scale;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded == 0 ? 0.0 : rounded);
+  std::string s = buffer;
+  const char sep = InGameCanvas::DecimalSeparator();
+  for (char& c : s)
+    if (c == '.') c = sep;
+  return s;
+}
+
+}  // namespace
+
+char InGameCanvas::DecimalSeparator() {
+  using L = eng::SystemLanguage;
+  switch (eng::SystemInfo::Language()) {
+    case L::Russian: case L::Ukrainian: case L::Bulgarian: case L::Czech: case L::Danish: case L::Dutch:
+    case L::Finnish: case L::French: case L::German: case L::Greek: case L::Hungarian: case L::Indonesian:
+    case L::Italian: case L::Norwegian: case L::Polish: case L::Portuguese: case L::Romanian: case L::Spanish:
+    case L::Swedish: case L::Turkish: case L::Vietnamese:
+      return ',';
+    default:
+      return '.';
+  }
+}
+
+std::string InGameCanvas::FormatAirTime(float seconds) { return FixedDecimals(seconds, 1) + " s"; }
+std::string InGameCanvas::FormatMeters(float meters) { return FixedDecimals(meters, 2) + " m"; }
+std::string InGameCanvas::FormatMoneyGain(int amount) { return "+" + std::to_string(amount) + " $"; }
+
+void InGameCanvas::PlayClick() { EffectsManager::instance().PlaySoundOnce("click", {0.05f, 1.f}, 0.f); }
+
+void InGameCanvas::Awake() {
+  instance = this;
+  ShowMoneyText();
+}
+
+void InGameCanvas::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void InGameCanvas::Start() {
+  // Setting a slider runs its change operation when the value differs, as a drag would.
+  if (distanceSlider)
+    distanceSlider->SetValue(eng::Preferences::GetFloat(keys::distance_percent, keys::defaults::distance_percent));
+  if (rampHeightSlider)
+    rampHeightSlider->SetValue(eng::Preferences::GetFloat(keys::ramp_height, keys::defaults::ramp_height));
+  ShowMoneyText();
+}
+
+void InGameCanvas::Update() {
+  if (eng::Input::GetKeyDown(eng::Input::KeyCode::Escape)) {
+    if (menuShown_) ContinueMenuClick();
+    else PauseButtonClick();
+  }
+
+  float motor = 0;
+  if (gasButton && gasButton->isPressed()) {
+    if (canvasState == GameCanvasState::before_gameplay) {
+      canvasState = GameCanvasState::gameplay;
+      if (GameController::instance) GameController::instance->SetGameState(GameState::gameplay);
+      OnStartGamePlay();
+    }
+    motor = 1;
+  }
+  if (GameController::instance) GameController::instance->VehicleInput(motor);
+}
+
+void InGameCanvas::FadeAlpha(bool inOrOut, eng::GameObject* target) {
+  UIFader::instance().Fade(FadeSettings::ForPanel(inOrOut, target ? *target : gameObject(),
+                                                  UIFader::standartFadeInTime, UIFader::standartFadeOutTime,
+                                                  fadeExceptions));
+}
+
+void InGameCanvas::FadeObject(bool inOrOut, const eng::Ref<eng::GameObject>& target) {
+  if (target) FadeAlpha(inOrOut, target.get());
+}
+
+void InGameCanvas::SwitchToMapEditMode() {
+  PlayClick();
+  if (canvasState != GameCanvasState::before_gameplay) return;
+  CameraFollow* cam = CameraFollow::instance.get();
+  if (cam && cam->isLerpingCameraState) return;
+  canvasState = GameCanvasState::map_edit;
+  if (cam && !cam->states.empty()) cam->SetCameraState(0);
+  FadeObject(true, editMapGroup);
+  FadeObject(false, preplayGroup);
+}
+
+void InGameCanvas::SwitchBackToPrePlayMode() {
+  PlayClick();
+  CameraFollow* cam = CameraFollow::instance.get();
+  if (cam && !cam->ReturnFromCameraState()) return;
+  canvasState = GameCanvasState::before_gameplay;
+  FadeObject(false, editMapGroup);
+  FadeObject(true, preplayGroup);
+}
+
+void InGameCanvas::OnRampHeightSliderChange(float value) {
+  eng::Preferences::SetFloat(keys::ramp_height, value);
+  eng::Preferences::Save();
+  if (MapEditorManager* map = MapEditorManager::instance)
+    if (map->ramp) map->ramp->SetHeightPercent(value);
+}
+
+void InGameCanvas::OnDistanceSliderChange(float value) {
+  eng::Preferences::SetFloat(keys::distance_percent, value);
+  eng::Preferences::Save();
+}
+
+void InGameCanvas::SpawnNewVehicleCompositionClick() {
+  GameController* gc = GameController::instance;
+  if (gc && gc->vehicleManager) gc->vehicleManager->SpawnNewVehicleComposition();
+}
+
+void InGameCanvas::DismountPressDown() {
+  GameController* gc = GameController::instance;
+  if (!gc || !gc->dismountArrow || !gc->vehicleController) return;
+  eng::GameObject* follow = gc->vehicleController->followRoot.get();
+  gc->dismountArrow->StartRotate(follow ? follow->transform() : gc->vehicleController->transform());
+}
+
+void InGameCanvas::SelectDismountDirection() {
+  GameController* gc = GameController::instance;
+  if (gc && gc->dismountArrow) gc->dismountArrow->SelectDirection();
+  ShowDismountButton(false);
+}
+
+void InGameCanvas::PauseButtonClick() {
+  PlayClick();
+  menuShown_ = true;
+  FadeObject(true, menuGroup);
+  const GameState state = GameController::instance ? GameController::instance->gameState() : GameState::before_gameplay;
+  if (state == GameState::before_gameplay) FadeObject(false, preplayGroup);
+  else if (state == GameState::gameplay) FadeObject(false, playGroup);
+}
+
+void InGameCanvas::ContinueMenuClick() {
+  PlayClick();
+  menuShown_ = false;
+  FadeObject(false, menuGroup);
+  const GameState state = GameController::instance ? GameController::instance->gameState() : GameState::before_gameplay;
+  if (state == GameState::before_gameplay) FadeObject(true, preplayGroup);
+  else if (state == GameState::gameplay) FadeObject(true, playGroup);
+}
+
+void InGameCanvas::RestartMenuClick() {
+  PlayClick();
+  RestartLevel();
+}
+
+void InGameCanvas::RestartLevel() {
+  if (auto* slow = SlowmotionManager::InstanceIfExist()) slow->StopSlowmotion();
+  eng::Engine::Get().time().timeScale = 1;
+  eng::SceneManager& scenes = eng::Engine::Get().scenes();
+  scenes.LoadScene(scenes.activeScene().name());
+}
+
+void InGameCanvas::MainMenuClick() {
+  PlayClick();
+  if (auto* slow = SlowmotionManager::InstanceIfExist()) slow->StopSlowmotion();
+  eng::Engine::Get().time().timeScale = 1;
+  eng::Engine::Get().scenes().LoadScene(0);
+}
+
+void InGameCanvas::ShowDismountButton(bool show) { FadeObject(show, dismountButton); }
+
+void InGameCanvas::ShowGasButton(bool show) {
+  if (gasButton) FadeAlpha(show, &gasButton->gameObject());
+}
+
+void InGameCanvas::GameEnd() {
+  FadeObject(true, gameEndGroup);
+  FadeObject(false, playGroup);
+}
+
+void InGameCanvas::OnStartGamePlay() {
+  FadeObject(false, editMapButton);
+  FadeObject(true, dismountButton);
+  FadeObject(false, outfitMenuButton);
+  FadeObject(false, vehicleVariantButton);
+}
+
+void InGameCanvas::OnEnterPlayZone() {
+  if (fadedOnEnterPlayZone) return;
+  fadedOnEnterPlayZone = true;
+  FadeObject(false, preplayGroup);
+  FadeObject(true, playGroup);
+}
+
+void InGameCanvas::SetDismountButtonRotateProgress(float p) {
+  if (!dismountArrowRoot) return;
+  dismountArrowRoot->transform().SetLocalRotation(
+      eng::Quat::Slerp(eng::Rz(minDismountArrowAngle), eng::Rz(maxDismountArrowAngle), p));
+}
+
+void InGameCanvas::ShowRaceStats(const RaceStats& stats) {
+  if (eng::SystemInfo::Language() == eng::SystemLanguage::Russian) {
+    Localize(airTimeStatText, "AirTimeStat");
+    Localize(maxHeightStatText, "MaxHeightStat");
+    Localize(maxDistanceStatText, "MaxDistanceStat");
+    Localize(fracturesStatText, "FracturesStat");
+    Localize(raceFinishedText, "RaceFinished");
+  }
+  if (airTimeValueText) airTimeValueText->SetText(FormatAirTime(stats.airTime));
+  if (maxHeightValueText) maxHeightValueText->SetText(FormatMeters(stats.maxHeight));
+  if (maxDistanceValueText) maxDistanceValueText->SetText(FormatMeters(stats.maxDistance));
+  if (fracturesCountValueText) fracturesCountValueText->SetText(std::to_string(stats.fracturesCount));
+  if (totalMoneyEarnedText) totalMoneyEarnedText->SetText(FormatMoneyGain(stats.totalMoneyEarned));
+
+  if (!stats.goal) return;
+  const LevelGoal& goal = *stats.goal;
+  if (goalGroup) goalGroup->SetActive(true);
+  if (levelGoalText) {
+    if (eng::SystemInfo::Language() == eng::SystemLanguage::Russian) Localize(levelGoalText, goal.goalName);
+    else levelGoalText->SetText(goal.goalDisplayName);
+  }
+  if (goal.progress == GoalProgress::failed) {
+    if (levelGoalFailedImage) levelGoalFailedImage->SetActive(true);
+  } else if (goal.progress == GoalProgress::completed) {
+    if (levelGoalCompletedImage) levelGoalCompletedImage->SetActive(true);
+    if (levelGoalRewardText) levelGoalRewardText->SetText(FormatMoneyGain(goal.goalReward));
+  }
+}
+
+void InGameCanvas::ShowMoneyText() {
+  if (moneyText) moneyText->SetText(Economy::instance().GetMoneyFormated());
+}
+
+void InGameCanvas::ShowRewardedCoinsAnimation(int amount) {
+  if (rewardedCoinsText) rewardedCoinsText->SetText(FormatMoneyGain(amount));
+  FadeObject(true, rewardedCoinsAnimationRoot);
+  eng::Ref<InGameCanvas> self(this);
+  RoutineManager::instance().RunAction(
+      [self] {
+        if (self) self->FadeObject(false, self->rewardedCoinsAnimationRoot);
+      },
+      kRewardedCoinsShowTime);
+}
+
+}  // namespace sh
