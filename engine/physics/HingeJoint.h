@@ -32,11 +32,11 @@ class HingeJoint : public Joint {
 
  private:
   void ApplyLimits();
+  float lastTarget_ = 0, lastK_ = -1, lastC_ = -1;
   bool useSpring_ = false, useLimits_ = false, useMotor_ = false;
   JointSpring spring_{};
   JointLimits limits_{};
   JointMotor motor_{};
-  float lastTarget_ = 0, lastK_ = -1, lastC_ = -1;
 };
 
 }  // namespace eng

@@ -185,6 +185,22 @@ float HingeJoint::velocity() const {
   return axisSign() * static_cast<b2RevoluteJoint*>(joint_)->GetJointSpeed() * kRad2Deg;
 }
 
+// The spring as a servo on the revolute motor, solved by Box2D together with the whole chain:
+// the motor chases the speed of an implicitly integrated, overdamped spring (so it never pushes
+// past the target, whatever the stiffness), with a torque budget of the spring force plus a
+// small hold (kHoldAngle's worth of spring) plus the damper force on the speed error. Near the
+// target the motor is not saturated and holds like a stiff joint; loads above the budget bend it
+// like a spring.
+namespace {
+constexpr float kHoldAngle = 0.05f;  // radians
+// At most this share of the error is taken out per step: a chain solved iteratively lags a
+// little, and a servo that tried to close the whole error in one step would overshoot.
+constexpr float kMaxStepGain = 0.25f;
+float ServoSpeed(float k, float c, float e, float dt) {
+  return e * std::min(k / (c + k * dt), kMaxStepGain / dt);
+}
+}  // namespace
+
 void HingeJoint::BeforeStep(float dt) {
   auto* rj = static_cast<b2RevoluteJoint*>(joint_);
   const float s = axisSign();
@@ -212,18 +228,20 @@ void HingeJoint::BeforeStep(float dt) {
   lastTarget_ = target;
   lastK_ = k;
   lastC_ = c;
-  // Servo: chase the speed that an overdamped spring would have after this step, with no more
-  // torque than the spring and damper would give. Box2D then solves it with the whole chain.
   float e = WrapPi(target - rj->GetJointAngle());
   float w = rj->GetJointSpeed();
-  float speed = k * e / (c + k * dt);
-  float torque = std::fabs(k * e - c * w);
+  float speed = ServoSpeed(k, c, e, dt);
+  float torque = k * (std::fabs(e) + kHoldAngle) + c * std::fabs(speed - w);
   rj->EnableMotor(true);
   rj->SetMotorSpeed(speed);
   rj->SetMaxMotorTorque(torque);
 }
 
 // ------------------------------------------------------------------ slider
+
+namespace {
+constexpr float kHoldDistance = 0.05f;  // the slider's hold, as the hinge's
+}
 
 b2Joint* ConfigurableJoint::Build() {
   Ends e;
@@ -275,8 +293,8 @@ void ConfigurableJoint::BeforeStep(float dt) {
   lastC_ = c;
   float e = target - pj->GetJointTranslation();
   float v = pj->GetJointSpeed();
-  float speed = k * e / (c + k * dt);
-  float force = std::min(std::fabs(k * e - c * v), std::max(0.f, yDrive_.maximumForce));
+  float speed = ServoSpeed(k, c, e, dt);
+  float force = std::min(k * (std::fabs(e) + kHoldDistance) + c * std::fabs(speed - v), std::max(0.f, yDrive_.maximumForce));
   pj->EnableMotor(true);
   pj->SetMotorSpeed(speed);
   pj->SetMaxMotorForce(force);
