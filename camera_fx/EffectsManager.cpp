@@ -1,5 +1,6 @@
 #include "camera_fx/EffectsManager.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -10,32 +11,85 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "foundation/RoutineManager.h"
+#include "foundation/SoundEffects.h"
 #include "game/SavedKeys.h"
 
 namespace sh {
 
 namespace {
+
 float Now() { return static_cast<float>(eng::Time::time()); }
+
+eng::MinMax Scaled(eng::MinMax v, float factor) { return {v.min * factor, v.max * factor}; }
+
+// The sound player used when no "SoundsManagement/SoundInstance" resource is registered: an
+// audio source and the player on one object, named like the resource.
+const eng::Prefab& BuiltInSoundPlayer() {
+  static const eng::Prefab prefab{"SoundInstance", [](eng::GameObject& root) {
+                                    root.AddComponent<eng::AudioSource>();
+                                    root.AddComponent<SoundPlayerInstance>();
+                                  }};
+  return prefab;
+}
+
 }  // namespace
 
 // ---- Sound players ----
 
+float SoundPlayerInstance::ReturnDelay(const eng::AudioClip* clip, float pitch) {
+  const float length = clip ? clip->length() : 0.f;
+  // Callers use pitches of 0.5 and more; a zero or negative one would never give the player back.
+  const float safePitch = pitch > 1e-3f ? pitch : 1e-3f;
+  return length / safePitch + 0.5f;
+}
+
+void SoundPlayerInstance::Awake() {
+  ScenePoolObject::Awake();
+  EnsureSource();
+}
+
+void SoundPlayerInstance::EnsureSource() {
+  if (audioSource) return;
+  audioSource = GetComponent<eng::AudioSource>();
+  if (!audioSource) audioSource = &gameObject().AddComponent<eng::AudioSource>();
+}
+
+void SoundPlayerInstance::Create() {
+  ScenePoolObject::Create();
+  free_ = false;
+  ++useSerial_;
+}
+
+void SoundPlayerInstance::OnPush() {
+  free_ = true;
+  ++useSerial_;
+  if (audioSource) {
+    audioSource->Stop();
+    audioSource->SetClip(nullptr);
+  }
+  ScenePoolObject::OnPush();
+}
+
 void SoundPlayerInstance::PlaySoundOnce(const std::shared_ptr<eng::AudioClip>& clip, const SoundPlaySettings& settings) {
   free_ = false;
-  if (!audioSource) audioSource = &gameObject().AddComponent<eng::AudioSource>();
-  audioSource->SetMute(false);
+  EnsureSource();
   audioSource->SetLoop(false);
   audioSource->SetVolume(settings.volume);
   audioSource->SetPitch(settings.pitch);
   if (clip) audioSource->PlayOneShot(clip);
-  const float length = clip ? clip->length() : 0.f;
-  StartRoutine(ReturnAfter(length / settings.pitch + 0.5f));
+  const uint64_t serial = useSerial_;
+  eng::Ref<SoundPlayerInstance> self(this);
+  RoutineManager::instance().RunAction(
+      [self, serial] {
+        if (self && !self->free_ && self->useSerial_ == serial) self->Push();
+      },
+      ReturnDelay(clip.get(), settings.pitch));
 }
 
 void SoundPlayerInstance::PlaySoundLoop(const std::shared_ptr<eng::AudioClip>& clip, const SoundPlaySettings& settings) {
   free_ = false;
-  if (!audioSource) audioSource = &gameObject().AddComponent<eng::AudioSource>();
-  audioSource->SetMute(false);
+  EnsureSource();
   audioSource->SetLoop(true);
   audioSource->SetVolume(settings.volume);
   audioSource->SetPitch(settings.pitch);
@@ -43,13 +97,89 @@ void SoundPlayerInstance::PlaySoundLoop(const std::shared_ptr<eng::AudioClip>& c
   if (clip) audioSource->Play();
 }
 
-eng::Routine SoundPlayerInstance::ReturnAfter(float seconds) {
-  co_await eng::WaitSeconds(seconds);
-  free_ = true;
+// ---- Particles ----
+
+void ParticleBase::Awake() {
+  ScenePoolObject::Awake();
+  // A new clone is handed out by being made.
+  inUse_ = true;
+  ++useSerial_;
+  OnHandedOut();
+  ScheduleReturn();
+}
+
+void ParticleBase::Create() {
+  ScenePoolObject::Create();
+  inUse_ = true;
+  ++useSerial_;
+  OnHandedOut();
+  ScheduleReturn();
+}
+
+void ParticleBase::OnPush() {
+  inUse_ = false;
+  ++useSerial_;
+  ScenePoolObject::OnPush();
+}
+
+void ParticleBase::ScheduleReturn() {
+  const uint64_t serial = useSerial_;
+  eng::Ref<ParticleBase> self(this);
+  RoutineManager::instance().RunAction(
+      [self, serial] {
+        if (self && self->inUse_ && self->useSerial_ == serial) self->Push();
+      },
+      destroyDelay);
 }
 
 void ParticleBase::SetupParticle(eng::Vec3 position, eng::Quat rotation, float /*percent*/) {
   transform().SetPositionAndRotation(position, rotation);
+}
+
+void SystemParticle::Awake() {
+  ps = GetComponentInChildren<eng::ParticleSystem>(true);
+  if (ps) {
+    originalSize = ps->startSize;
+    originalSpeed = ps->startSpeed;
+  }
+  ParticleBase::Awake();
+}
+
+void SystemParticle::OnHandedOut() {
+  // A reused particle starts from the template's look, whatever an earlier summoner set up.
+  if (!ps) return;
+  ps->startSize = originalSize;
+  ps->startSpeed = originalSpeed;
+}
+
+void SystemParticle::SetupParticle(eng::Vec3 position, eng::Quat rotation, float percent) {
+  transform().SetPositionAndRotation(position, rotation);
+  if (!ps) return;
+  ps->startSize = Scaled(originalSize, percent * 2.5f);
+  ps->startSpeed = Scaled(originalSpeed, percent * 2.5f);
+}
+
+void ExplosionParticle::Awake() {
+  animator = GetComponentInChildren<eng::Animator>(true);
+  ParticleBase::Awake();
+}
+
+void ExplosionParticle::OnHandedOut() {
+  isActive = true;
+  if (!animator) return;
+  animator->SetEnabled(true);
+  animator->Play("explode", 0, 0.f);
+}
+
+void ExplosionParticle::Update() {
+  if (!isActive || !animator) return;
+  const float dt = eng::Time::deltaTime();
+  if (dt > 0) animator->SetFloat("speed", 1.f / dt);
+}
+
+void ExplosionParticle::OnPush() {
+  isActive = false;
+  ParticleBase::OnPush();
 }
 
 void ExplosionParticle::SetupParticle(eng::Vec3 position, eng::Quat rotation, float) {
@@ -60,23 +190,34 @@ void ExplosionParticle::SetupParticle(eng::Vec3 position, eng::Quat rotation, fl
 
 void EffectsManager::Awake() {
   SinglentonBehaviour<EffectsManager>::Awake();
+  soundPlayerTemplate_ = eng::Resources::LoadPrefab(kSoundPlayerPath);
   for (const std::string& path : eng::Resources::ListFolder("Sounds")) {
     auto clip = eng::Resources::Load<eng::AudioClip>(path);
     if (clip) RegisterSound(clip->name(), clip);
+  }
+  for (const std::string& path : eng::Resources::ListPrefabs("FloatingIcons")) {
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    floatingIcons[name] = eng::Resources::LoadPrefab(path);
   }
   RegisterParticle(typeid(BloodParticle), "Particles/Blood", 1.f);
   RegisterParticle(typeid(DustParticle), "Particles/Dust-0", 0.1f);
   RegisterParticle(typeid(GearParticle), "Particles/Gears/Gears-0", 0.1f);
   RegisterParticle(typeid(BulletImpactParticle), "Particles/BulletImpactParticle", 0.01f);
   RegisterParticle(typeid(ExplosionParticle), "Particles/ExplosionParticle", 0.f);
-  for (const std::string& path : eng::Resources::ListPrefabs("FloatingIcons")) {
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    floatingIcons[name] = eng::Resources::LoadPrefab(path);
+  // Foundation and game code play their sounds through the effects manager of the moment.
+  if (!SoundEffects::HasPlayer()) {
+    SoundEffects::SetPlayer([](const SoundEffects::Request& r) {
+      if (EffectsManager* fx = EffectsManager::InstanceIfExist()) fx->PlaySoundOnce(r.name, {r.volume, r.pitch}, r.delay);
+    });
+    installedSoundEffects_ = true;
   }
   StartRoutine(WarmUp());
 }
 
-void EffectsManager::OnDestroy() { SinglentonBehaviour<EffectsManager>::OnDestroy(); }
+void EffectsManager::OnDestroy() {
+  if (installedSoundEffects_) SoundEffects::SetPlayer({});
+  SinglentonBehaviour<EffectsManager>::OnDestroy();
+}
 
 eng::Routine EffectsManager::WarmUp() {
   const float delay = particleEffects[typeid(DustParticle)].summonDelay;
@@ -94,12 +235,16 @@ void EffectsManager::RegisterSound(const std::string& name, std::shared_ptr<eng:
 bool EffectsManager::SoundOn() const { return eng::Preferences::GetInt(keys::sound_on, keys::defaults::sound_on) == 1; }
 
 SoundPlayerInstance* EffectsManager::TakeSoundPlayer() {
-  for (auto& p : soundPlayers_)
-    if (p && p->free()) return p.get();
-  eng::GameObject& o = eng::CreateObject("SoundInstance", &transform());
-  auto& player = o.AddComponent<SoundPlayerInstance>();
-  soundPlayers_.emplace_back(&player);
-  return &player;
+  if (!soundPlayerTemplate_) soundPlayerTemplate_ = eng::Resources::LoadPrefab(kSoundPlayerPath);
+  const eng::Prefab& prefab = soundPlayerTemplate_ && *soundPlayerTemplate_ ? *soundPlayerTemplate_ : BuiltInSoundPlayer();
+  SoundPlayerInstance* player = ScenePoolManager::instance().PopOrCreate<SoundPlayerInstance>(prefab);
+  if (!player) {
+    eng::LogWarning("The sound player template ", prefab.name, " has no SoundPlayerInstance");
+    return nullptr;
+  }
+  player->free_ = false;
+  if (player->audioSource) player->audioSource->SetMute(false);
+  return player;
 }
 
 SoundPlayerInstance* EffectsManager::PlaySoundOnce(const std::string& name, const SoundPlaySettings& settings,
@@ -112,6 +257,7 @@ SoundPlayerInstance* EffectsManager::PlaySoundOnce(const std::string& name, cons
   const float now = Now();
   if (!(now > soundsPlayDelays[name] + timeDelay)) return nullptr;
   SoundPlayerInstance* player = TakeSoundPlayer();
+  if (!player) return nullptr;
   player->PlaySoundOnce(clip->second, settings);
   soundsPlayDelays[name] = now;
   played_.push_back({name, settings, now, false});
@@ -123,6 +269,7 @@ SoundPlayerInstance* EffectsManager::PlaySoundLoop(const std::string& name, cons
   auto clip = sounds.find(name);
   if (clip == sounds.end()) return nullptr;
   SoundPlayerInstance* player = TakeSoundPlayer();
+  if (!player) return nullptr;
   player->PlaySoundLoop(clip->second, settings);
   played_.push_back({name, settings, Now(), true});
   return player;
@@ -162,9 +309,18 @@ void EffectsManager::SummonParticle(std::type_index kind, eng::Vec3 position, en
   e.lastSummonTime = now;
   ++e.summonCount;
   if (!e.particleTemplate) e.particleTemplate = eng::Resources::LoadPrefab(e.resourcePath);
-  eng::LogDebug("particle ", e.resourcePath, " at ", position.x, ", ", position.y);
-  (void)rotation;
-  (void)action;
+  if (!e.particleTemplate || !*e.particleTemplate) return;  // no template: nothing to show
+  ParticleBase* particle = ScenePoolManager::instance().PopOrCreate<ParticleBase>(*e.particleTemplate, position, rotation);
+  if (!particle) {
+    eng::LogWarning("The particle template ", e.resourcePath, " has no particle component");
+    return;
+  }
+  if (std::type_index(typeid(*particle)) != kind) {
+    eng::LogWarning("The particle template ", e.resourcePath, " carries another particle kind");
+    return;
+  }
+  particle->transform().SetPositionAndRotation(position, rotation);
+  if (action) action(*particle);
 }
 
 int EffectsManager::summonCount(std::type_index kind) const {
@@ -172,9 +328,12 @@ int EffectsManager::summonCount(std::type_index kind) const {
   return it == particleEffects.end() ? 0 : it->second.summonCount;
 }
 
-void EffectsManager::SummonFloatingIcon(const std::string& name, eng::Transform*, eng::Vec3, eng::Vec3, int) {
-  if (!floatingIcons.count(name)) return;
-  eng::LogDebug("floating icon ", name);
+void EffectsManager::SummonFloatingIcon(const std::string& name, eng::Transform*, eng::Vec3 position, eng::Vec3, int) {
+  auto it = floatingIcons.find(name);
+  if (it == floatingIcons.end() || !it->second || !*it->second) return;
+  // The notification component that follows `target` comes with the floating notifications; until
+  // then the template is shown where it was asked for.
+  eng::Instantiate(*it->second, position, eng::Quat::identity());
 }
 
 }  // namespace sh

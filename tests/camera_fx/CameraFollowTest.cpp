@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "camera_fx/CameraFollow.h"
+#include "content/effects/EffectPrefabs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "game/SlowmotionManager.h"
+
+using namespace sh;
+
+namespace {
+
+eng::EngineConfig Config() {
+  eng::EngineConfig c;
+  static int n = 0;
+  auto dir = std::filesystem::temp_directory_path() / ("cam-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+  std::filesystem::create_directories(dir);
+  c.dataDir = dir.string();
+  return c;
+}
+
+class CameraFollowTest : public ::testing::Test {
+ protected:
+  CameraFollowTest() : engine(Config()) {}
+
+  // A camera at (0, 0, -10) following `body`, with the overview state (30, 8) size 14.
+  CameraFollow& Make(float savedSize = 10, bool lockY = false) {
+    eng::Preferences::SetFloat("camera-size", savedSize);
+    body = &eng::CreateObject("Body").transform();
+    content::FollowCameraOptions o;
+    o.position = {0, 0, -10};
+    o.startTarget = body;
+    o.lockY = lockY;
+    o.mapEditOverview = {{30, 8, 0}, 14, eng::Color::green()};
+    o.transitionTime = 0.5f;
+    cam = &content::BuildFollowCamera(o);
+    return *cam;
+  }
+  eng::Vec3 Pos() const { return cam->transform().position(); }
+  float Size() const { return cam->cameraSize(); }
+  TempFollowSettings Follow(eng::Transform* t, float size, float in, float hold, float out) {
+    TempFollowSettings s;
+    s.target = t;
+    s.targetCamSize = size;
+    s.inTransitionTime = in;
+    s.followTime = hold;
+    s.outTransitionTime = out;
+    return s;
+  }
+
+  eng::Engine engine;
+  eng::Transform* body = nullptr;
+  CameraFollow* cam = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CameraFollowTest, TheSavedSizeSetsTheCameraAndTheFollowOffset) {
+  struct Case {
+    float size;
+    eng::Vec3 offset;
+  } cases[] = {{7.5f, {2.605f, 4.12f, 0}}, {3, {0.21f, 3.24f, 0}}, {12, {5, 5, 0}}, {5, {0.21f, 3.24f, 0}}, {10, {5, 5, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    eng::Preferences::SetFloat("camera-size", c.size);
+    CameraFollow& f = eng::CreateObject("Cam").AddComponent<CameraFollow>();
+    EXPECT_NEAR(f.followOffset.x, c.offset.x, 1e-4f);
+    EXPECT_NEAR(f.followOffset.y, c.offset.y, 1e-4f);
+    EXPECT_FLOAT_EQ(f.followOffset.z, 0);
+    EXPECT_FLOAT_EQ(f.startCamSize, c.size);
+    EXPECT_EQ(CameraFollow::instance.get(), &f);
+  }
+}
+
+TEST_F(CameraFollowTest, FreeFollowGlidesToTheTargetPlusOffset) {
+  Make(10);
+  EXPECT_EQ(cam->target(), body);
+  body->SetPosition({20, 2, 0});
+  engine.Frame();
+  // One frame moves by frame time x speed of the way.
+  const float k = eng::Time::deltaTime() * cam->followSpeed;
+  EXPECT_NEAR(Pos().x, 25 * k, 1e-3f);
+  engine.RunGameSeconds(2);
+  EXPECT_NEAR(Pos().x, 25, 1e-2f);
+  EXPECT_NEAR(Pos().y, 7, 1e-2f);
+  EXPECT_FLOAT_EQ(Pos().z, -10);
+  EXPECT_FLOAT_EQ(Size(), 10);
+}
+
+TEST_F(CameraFollowTest, ATemporaryFollowEndsAtTheStartingSizeAndResumesTheFreeFollow) {
+  Make(10);
+  eng::Transform* ball = &eng::CreateObject("Ball").transform();
+  ball->SetPosition({-8, 3, 0});
+  // The camera has another size when the follow begins: the end is still the starting size.
+  cam->cam->orthographicSize = 7;
+  cam->TempFollow(Follow(ball, 5, 0.2f, 1, 0.5f));
+  EXPECT_FALSE(cam->TempFollowStopped());
+  engine.RunGameSeconds(0.25);
+  EXPECT_NEAR(Size(), 5, 1e-4f);
+  EXPECT_NEAR(Pos().x, -8, 0.3f);
+  EXPECT_NEAR(Pos().y, 3, 0.3f);
+  // A second request while one runs changes nothing.
+  cam->TempFollow(Follow(body, 20, 0.2f, 1, 0.5f));
+  EXPECT_FLOAT_EQ(cam->currentRunningSettings.targetCamSize, 5);
+  engine.RunGameSeconds(1.0);
+  EXPECT_FALSE(cam->TempFollowStopped());
+  engine.RunGameSeconds(0.6);
+  EXPECT_TRUE(cam->TempFollowStopped());
+  EXPECT_FLOAT_EQ(Size(), 10);
+  engine.RunGameSeconds(2);
+  EXPECT_NEAR(Pos().x, 5, 1e-2f);  // back on the body + (5, 5)
+  EXPECT_NEAR(Pos().y, 5, 1e-2f);
+}
+
+TEST_F(CameraFollowTest, RetargetingReachesARunningFollowAndStopLeavesTheSize) {
+  Make(10);
+  eng::Transform* a = &eng::CreateObject("A").transform();
+  eng::Transform* b = &eng::CreateObject("B").transform();
+  a->SetPosition({-10, 0, 0});
+  b->SetPosition({40, 0, 0});
+  cam->TempFollowPlayerOnEnter(*a);
+  EXPECT_FLOAT_EQ(cam->currentRunningSettings.targetCamSize, 10);
+  EXPECT_FLOAT_EQ(cam->currentRunningSettings.followTime, 100000);
+  cam->SetCameraTarget(*b);
+  EXPECT_EQ(cam->currentRunningSettings.target.get(), b);
+  engine.RunGameSeconds(3);
+  EXPECT_NEAR(Pos().x, 45, 0.05f);
+  EXPECT_FALSE(cam->TempFollowStopped());
+
+  // The after-zone preset cannot start over a running follow; once stopped it can.
+  cam->AfterEnterZoneFollow(*a);
+  EXPECT_EQ(cam->currentRunningSettings.target.get(), b);
+  cam->StopTempFollow();
+  EXPECT_TRUE(cam->TempFollowStopped());
+  cam->AfterEnterZoneFollow(*a);
+  engine.RunGameSeconds(0.5);
+  EXPECT_NEAR(Size(), 15, 1e-4f);
+  cam->StopTempFollow();
+  engine.RunGameSeconds(0.5);
+  EXPECT_NEAR(Size(), 15, 1e-4f);  // stopping keeps the size where the follow left it
+}
+
+TEST_F(CameraFollowTest, LockedHeightHoldsInEveryMode) {
+  Make(10, /*lockY=*/true);
+  body->SetPosition({10, 50, 0});
+  engine.RunGameSeconds(1);
+  EXPECT_FLOAT_EQ(Pos().y, 0);
+  cam->TempFollow(Follow(body, 6, 0.2f, 0.3f, 0.3f));
+  engine.RunGameSeconds(0.4);
+  EXPECT_FLOAT_EQ(Pos().y, 0);
+  engine.RunGameSeconds(1);
+  ASSERT_TRUE(cam->TempFollowStopped());
+  // A state may move the height; the way back goes to the starting height again.
+  cam->SetCameraState(0);
+  engine.RunGameSeconds(0.7);
+  EXPECT_FLOAT_EQ(Pos().y, 8);
+  ASSERT_TRUE(cam->ReturnFromCameraState());
+  engine.RunGameSeconds(0.7);
+  EXPECT_NEAR(Pos().y, 0, 1e-4f);
+  EXPECT_NEAR(Pos().x, 15, 1e-2f);
+}
+
+TEST_F(CameraFollowTest, StatesAreEasedToHeldAndLeftOnlyWhenNoTransitionRuns) {
+  Make(10);
+  cam->SetCameraState(0);
+  ASSERT_TRUE(cam->currentState.has_value());
+  EXPECT_TRUE(cam->isLerpingCameraState);
+  EXPECT_FLOAT_EQ(cam->lastFollowInfo.cameraSize, 10);
+  engine.RunGameSeconds(0.2);
+  // During the way in: refused, and the state stays.
+  EXPECT_FALSE(cam->ReturnFromCameraState());
+  EXPECT_TRUE(cam->currentState.has_value());
+  // A temporary follow is refused while a state is set.
+  cam->TempFollow(Follow(body, 3, 0.1f, 0.1f, 0.1f));
+  EXPECT_TRUE(cam->TempFollowStopped());
+  engine.RunGameSeconds(0.4);
+  EXPECT_FALSE(cam->isLerpingCameraState);
+  EXPECT_FLOAT_EQ(Pos().x, 30);
+  EXPECT_FLOAT_EQ(Pos().y, 8);
+  EXPECT_FLOAT_EQ(Pos().z, -10);
+  EXPECT_NEAR(Size(), 14, 1e-4f);
+  // Held: the target moving does not move the camera.
+  body->SetPosition({-5, 0, 0});
+  engine.RunGameSeconds(0.5);
+  EXPECT_FLOAT_EQ(Pos().x, 30);
+
+  ASSERT_TRUE(cam->ReturnFromCameraState());
+  EXPECT_FALSE(cam->currentState.has_value());
+  EXPECT_FALSE(cam->ReturnFromCameraState());  // the way back is a transition too
+  engine.RunGameSeconds(0.6);
+  EXPECT_FALSE(cam->isLerpingCameraState);
+  EXPECT_NEAR(Pos().x, 0, 1e-3f);  // body (-5) + offset 5
+  EXPECT_NEAR(Size(), 10, 1e-4f);
+  body->SetPosition({10, 0, 0});
+  engine.RunGameSeconds(2);
+  EXPECT_NEAR(Pos().x, 15, 1e-2f);  // the free follow is back
+}
+
+TEST_F(CameraFollowTest, TheDefaultSequencePlaysInOrderAndSkipsRefusedItems) {
+  Make(10);
+  cam->defaultTempFollows = {Follow(nullptr, 6, 0.1f, 0.1f, 0.1f), Follow(nullptr, 8, 0.1f, 0.1f, 0.1f)};
+  cam->AddDefaultTempCameraFollow();
+  ASSERT_EQ(cam->defaultTempFollows.size(), 3u);
+  EXPECT_FLOAT_EQ(cam->defaultTempFollows[0].targetCamSize, 10);
+  EXPECT_FLOAT_EQ(cam->defaultTempFollows[0].offset.x, 5.73f);
+  cam->defaultTempFollows.erase(cam->defaultTempFollows.begin());
+
+  cam->OnStartRunning();
+  EXPECT_FLOAT_EQ(cam->currentRunningSettings.targetCamSize, 6);
+  EXPECT_EQ(cam->currentRunningSettings.target.get(), body);  // played on the camera's target
+  engine.RunGameSeconds(0.35);
+  engine.RunFrames(2);
+  EXPECT_FLOAT_EQ(cam->currentRunningSettings.targetCamSize, 8);
+  EXPECT_FALSE(cam->TempFollowStopped());
+  engine.RunGameSeconds(1);
+  EXPECT_TRUE(cam->TempFollowStopped());
+
+  // With a state held every item is refused; each is skipped on the next frame, so after two
+  // frames the sequence is over and nothing starts once the state is gone.
+  cam->SetCameraState(0);
+  engine.RunGameSeconds(0.6);
+  cam->OnStartRunning();
+  engine.RunFrames(2);
+  CameraStateTransition instant;
+  instant.time = 0;
+  ASSERT_TRUE(cam->ReturnFromCameraState(&instant));
+  engine.RunFrames(10);
+  EXPECT_TRUE(cam->TempFollowStopped());
+}
+
+TEST_F(CameraFollowTest, TransitionsRunInGameTime) {
+  Make(10);
+  eng::Transform* ball = &eng::CreateObject("Ball").transform();
+  eng::Time::SetTimeScale(0.25f);
+  cam->TempFollow(Follow(ball, 4, 0.2f, 0.2f, 0.5f));
+  // 0.9 s of game time take 3.6 s of real frames.
+  engine.RunFrames(static_cast<int>(0.8 / (1.0 / 60.0)));
+  EXPECT_FALSE(cam->TempFollowStopped());
+  engine.RunGameSeconds(0.2);
+  EXPECT_TRUE(cam->TempFollowStopped());
+  eng::Time::SetTimeScale(1);
+}
