@@ -77,13 +77,13 @@ void GameController::DismountInput(float angle, float /*progress*/) {
   }
   if (vehicleManager) vehicleManager->ClearPlayerRiderJoints();
 
-  if (isInMenu) SlowmotionManager::instance().StartSlowmotion(SlowmotionParams(0.02f, 0.2f, FLT_MAX, 0.8f));
-  else SlowmotionManager::instance().StartSlowmotion(SlowmotionParams(0.1f, 0.2f, 2.f, 0.4f));
+  if (isInMenu) SlowmotionManager::instance().CreateSlowmotion(SlowmotionParams(0.02f, 0.2f, FLT_MAX, 0.8f));
+  else SlowmotionManager::instance().CreateSlowmotion(SlowmotionParams(0.1f, 0.2f, 2.f, 0.4f));
 
   if (player) {
     if (StickmanPhysicsController* physics = player->PhysicsController()) {
       physics->SetJointsFrequency(JointsFrequencyState::weak_4_joint);
-      eng::Vec3 d = Rz(angle) * eng::Vec3::right();
+      eng::Vec3 d = eng::Rz(angle) * eng::Vec3::right();
       d = d.magnitude() > 1e-5f ? d.normalized() : eng::Vec3{};
       physics->ApplyRbFuncToAllLimbs([d](eng::Rigidbody& rb) {
         rb.AddTorque({0, 0, eng::Random::Range(-100.f, 100.f)}, eng::ForceMode::Force);

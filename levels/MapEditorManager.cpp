@@ -42,9 +42,10 @@ bool MapEditorManager::FindLimbBeyondLine(eng::Vec3& entry) const {
   StickmanPhysicsController* physics = gc->player->PhysicsController();
   if (!physics) return false;
   const float lineX = zoneEnterLine->transform().position().x;
-  for (eng::Transform* limb : physics->GetSkeletonLimbs()) {
-    if (!limb) continue;
-    eng::Vec3 p = limb->position();
+  for (StickmanSkeletonLimb* limb : physics->GetSkeletonLimbs()) {
+    eng::Transform* node = limb ? limb->GetLimbTransform() : nullptr;
+    if (!node) continue;
+    eng::Vec3 p = node->position();
     if (p.x > lineX) {
       entry = p;
       return true;
