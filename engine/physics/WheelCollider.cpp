@@ -96,11 +96,14 @@ void WheelCollider::Simulate(float dt) {
   const float travel = std::max(0.f, suspensionDistance_);
   const float r = std::max(1e-3f, radius_);
   const float inertia = std::max(1e-4f, 0.5f * std::max(mass_, 1e-3f) * r * r);
-  // Engine and brakes act on the wheel itself.
+  // The engine drives the wheel; the brake is solved with the tyre below.
   spin_ += motorTorque_ / inertia * dt;
-  float brake = std::max(0.f, brakeTorque_) / inertia * dt;
-  spin_ = spin_ > 0 ? std::max(0.f, spin_ - brake) : std::min(0.f, spin_ + brake);
   spin_ /= 1.f + std::max(0.f, wheelDampingRate_) * dt / inertia;
+  const float brakeImpulse = std::max(0.f, brakeTorque_) * dt;
+  auto brakeFreely = [&] {
+    float b = brakeImpulse / inertia;
+    spin_ = spin_ > 0 ? std::max(0.f, spin_ - b) : std::min(0.f, spin_ + b);
+  };
 
   WheelRay ray(*this, b, GlobalSettings(), w.impl().ignoredPairs);
   float length = travel + r;
@@ -108,6 +111,7 @@ void WheelCollider::Simulate(float dt) {
   if (length > 0) w.world().RayCast(&ray, c, end);
   grounded_ = ray.hit;
   if (!ray.hit) {
+    brakeFreely();
     extension_ = travel;
     hitCollider_ = {};
     hit_ = WheelHit{};
@@ -132,28 +136,37 @@ void WheelCollider::Simulate(float dt) {
   // Tyre: the impulse that makes the contact roll without slipping, up to the grip.
   b2Vec2 t(n.y, -n.x);
   if (b2Dot(t, right) < 0) t = -t;
-  float vLong = b2Dot(vRel, t);
+  // The wheel carries its share of the body (by load), and the tyre also takes out what gravity
+  // adds along the ground during the step, instead of one step late.
+  b2Vec2 g = b->GetGravityScale() * w.world().GetGravity();
+  float share = std::clamp(force / std::max(1e-3f, b->GetMass() * std::fabs(b2Dot(g, n))), 1e-3f, 1.f);
+  float vLong = b2Dot(vRel, t) + b2Dot(g, t) * dt;
   float slip = spin_ * r - vLong;
-  b2Vec2 arm = p - b->GetWorldCenter();
-  float rn = b2Cross(arm, t);
   auto invInertia = [](const b2Body* body) {
     b2Vec2 lc = body->GetLocalCenter();
     float ic = body->GetInertia() - body->GetMass() * b2Dot(lc, lc);  // about the centre of mass
     return ic > 0 ? 1.f / ic : 0.f;
   };
-  auto invMassOf = [](const b2Body* body) { return body->GetMass() > 0 ? 1.f / body->GetMass() : 0.f; };
-  float invMass = invMassOf(b) + rn * rn * invInertia(b);
+  float invMass = 1.f / std::max(1e-6f, share * b->GetMass());
   if (ground->GetType() == b2_dynamicBody) {
     float gn = b2Cross(p - ground->GetWorldCenter(), t);
-    invMass += invMassOf(ground) + gn * gn * invInertia(ground);
+    invMass += 1.f / std::max(1e-6f, ground->GetMass()) + gn * gn * invInertia(ground);
   }
-  float needed = slip / (invMass + r * r / inertia);
   float slipRatio = slip / std::max(1.f, std::fabs(vLong));
   float grip = forwardFriction_.Capacity(slipRatio) * force * dt;
-  float impulse = std::clamp(needed, -grip, grip);
+  // A brake strong enough holds the wheel still and the tyre stops the car as far as grip allows.
+  float impulse = std::clamp(-vLong / invMass, -grip, grip);
+  float held = inertia * spin_ - impulse * r;  // what the brake must take to keep the wheel still
+  if (brakeImpulse > 0 && std::fabs(held) <= brakeImpulse) {
+    spin_ = 0;
+  } else {
+    brakeFreely();
+    slip = spin_ * r - vLong;
+    impulse = std::clamp(slip / (invMass + r * r / inertia), -grip, grip);
+    spin_ -= impulse * r / inertia;
+  }
   b->ApplyLinearImpulse(impulse * t, p, true);
   if (ground->GetType() == b2_dynamicBody) ground->ApplyLinearImpulse(-impulse * t, p, true);
-  spin_ -= impulse * r / inertia;
   spinAngle_ += spin_ * dt;
 
   auto* other = reinterpret_cast<Collider*>(ray.fixture->GetUserData().pointer);

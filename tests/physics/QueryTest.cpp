@@ -1,0 +1,114 @@
+// Ray casts, overlaps, closest points and bounds, by layer mask and trigger choice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PhysicsFixture.h"
+
+using namespace eng;
+using physics_test::PhysicsTest;
+
+namespace {
+Collider& StaticBox(const char* name, Vec3 at, Vec3 size, int layer = 0, bool trigger = false, float zDeg = 0) {
+  GameObject& o = CreateObject(name);
+  o.SetLayer(layer);
+  o.transform().SetPosition(at);
+  o.transform().SetRotation(Rz(zDeg));
+  auto& b = o.AddComponent<BoxCollider>();
+  b.SetSize(size);
+  b.SetIsTrigger(trigger);
+  return b;
+}
+
+std::vector<std::string> Names(const std::vector<Collider*>& cs) {
+  std::vector<std::string> n;
+  for (Collider* c : cs) n.push_back(c->name());
+  std::sort(n.begin(), n.end());
+  return n;
+}
+}  // namespace
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestHitByMaskAndTriggerChoice) {
+  StaticBox("zone", {3, 0, 0}, {1, 4, 1}, 0, true);
+  StaticBox("wall", {6, 0, 0}, {1, 4, 1}, 8);
+  StaticBox("far", {10, 0, 0}, {1, 4, 1}, 0);
+  StaticBox("hidden", {4.5f, 0, 0}, {0.5f, 4, 1}, 2);  // "Ignore Raycast"
+  struct Case {
+    LayerMask mask;
+    QueryTriggerInteraction q;
+    float maxDistance;
+    const char* expected;  // nullptr: no hit
+    float distance;
+  } cases[] = {
+      {Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide, 100, "zone", 2.5f},
+      {Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, 100, "wall", 5.5f},
+      {Layers::Bit(0), QueryTriggerInteraction::Ignore, 100, "far", 9.5f},
+      {Layers::Bit(2), QueryTriggerInteraction::Ignore, 100, "hidden", 4.25f},
+      {Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, 5, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected ? c.expected : "none");
+    RaycastHit hit;
+    bool found = Physics::Raycast({0, 1, 0}, {1, 0, 0}, hit, c.maxDistance, c.mask, c.q);
+    ASSERT_EQ(found, c.expected != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(hit.collider->name(), c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.point.x, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 1, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, -1, 1e-4f);
+    EXPECT_EQ(hit.transform, &hit.collider->transform());
+    EXPECT_EQ(hit.rigidbody, nullptr);
+  }
+  auto all = Physics::RaycastAll({0, 1, 0}, {1, 0, 0}, 100, kAllLayers, QueryTriggerInteraction::Collide);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].collider->name(), "zone");
+  EXPECT_EQ(all[3].collider->name(), "far");
+  // A hit on a body reports it.
+  Rigidbody& ball = Ball({0, 10, 0});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 20, 0}, Vec3::down(), hit));
+  EXPECT_EQ(hit.rigidbody, &ball);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, OverlapsOfCircleAndRotatedBoxByMask) {
+  StaticBox("a", {0, 0, 0}, {1, 1, 1});
+  StaticBox("b", {3, 0, 0}, {1, 1, 1}, 8);
+  StaticBox("t", {0, 3, 0}, {1, 1, 1}, 0, true);
+  StaticBox("far", {20, 0, 0}, {1, 1, 1});
+  EXPECT_EQ(Names(Physics::OverlapSphere({1.5f, 0, 0}, 1.2f)), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({1.5f, 0, 0}, 0.9f)), std::vector<std::string>{});
+  EXPECT_EQ(Names(Physics::OverlapSphere({1.5f, 0, 0}, 1.2f, Layers::Bit(8))), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({0, 1.5f, 0}, 1.2f)), (std::vector<std::string>{"a", "t"}));
+  EXPECT_EQ(Names(Physics::OverlapSphere({0, 1.5f, 0}, 1.2f, kAllLayers, QueryTriggerInteraction::Ignore)),
+            (std::vector<std::string>{"a"}));
+  // A long thin box reaches "b" only when turned along the X axis.
+  EXPECT_EQ(Names(Physics::OverlapBox({0, 1.6f, 0}, {3, 0.2f, 1}, Rz(90))), (std::vector<std::string>{"a", "t"}));
+  EXPECT_EQ(Names(Physics::OverlapBox({1.5f, 0, 0}, {2, 0.2f, 1}, Rz(0))), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Names(Physics::OverlapBox({1.5f, 0, 0}, {2, 0.2f, 1}, Rz(90))), std::vector<std::string>{});
+}
+
+TEST_F(PhysicsTest, ClosestPointAndBoundsFollowTheShape) {
+  Collider& box = StaticBox("box", {0, 0, 0}, {2, 2, 1}, 0, false, 45);
+  Vec3 p = box.ClosestPoint({5, 0, 0});
+  EXPECT_NEAR(p.x, std::sqrt(2.f), 0.02f) << "the corner of the turned box";
+  EXPECT_NEAR(p.y, 0, 0.02f);
+  EXPECT_EQ(box.ClosestPoint({0.2f, 0.1f, 0}), Vec3(0.2f, 0.1f, 0)) << "inside";
+  Bounds b = box.bounds();
+  EXPECT_NEAR(b.extents.x, std::sqrt(2.f), 0.02f);
+  EXPECT_TRUE(b.Contains({1.3f, 0, 0}));
+  EXPECT_FALSE(b.Contains({1.5f, 0, 0}));
+  // Capsule and edge shapes answer too.
+  GameObject& c = CreateObject("capsule");
+  c.transform().SetPosition({10, 0, 0});
+  auto& cap = c.AddComponent<CapsuleCollider>();
+  cap.SetRadius(0.5f);
+  cap.SetHeight(3);
+  EXPECT_NEAR(cap.ClosestPoint({10, 10, 0}).y, 1.5f, 0.02f);
+  EXPECT_NEAR(cap.bounds().extents.y, 1.5f, 0.02f);
+  GameObject& e = CreateObject("edge");
+  auto& edge = e.AddComponent<EdgeCollider>();
+  edge.SetPoints({{20, 0}, {24, 0}, {24, 4}});
+  EXPECT_NEAR(Vec3::Distance(edge.ClosestPoint({26, 2, 0}), {24, 2, 0}), 0, 0.02f);
+}
