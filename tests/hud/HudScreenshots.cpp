@@ -1,0 +1,81 @@
+// Saves a picture of every HUD panel, in English and in Russian, to look at (SH_SCREENSHOT_DIR,
+// else the temporary folder).
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "content/ui/HudPrefab.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "game/Economy.h"
+#include "game/GameController.h"
+#include "tests/hud/HudFixture.h"
+#include "ui/CustomButton.h"
+#include "ui/DialogWindow.h"
+#include "ui/InGameCanvas.h"
+
+namespace hudtest {
+namespace {
+
+class HudScreenshots : public HudFixture {
+ protected:
+  void Shoot(const std::string& lang, const std::string& panel, const std::function<void(sh::InGameCanvas&)>& setUp) {
+    ASSERT_TRUE(eng::SystemInfo::SetLanguageOverride(lang));
+    engine_->scenes().LoadSceneNow("HudShot", [](eng::Scene&) {
+      eng::GameObject& camera = eng::CreateObject("Camera");
+      auto& cam = camera.AddComponent<eng::Camera>();
+      cam.backgroundColor = eng::Color::Hex(0xBFD9EE);
+      camera.transform().SetPosition({0, 0, -10});
+      eng::GameObject& level = eng::CreateObject("Level");
+      level.AddComponent<sh::GameController>();
+      sh::Economy::instance().SetMoney(1250);
+      sh::content::BuildHud(level);
+    });
+    engine_->Frame();
+    sh::InGameCanvas& hud = *sh::InGameCanvas::instance;
+    setUp(hud);
+    SettleFades();
+    const char* env = std::getenv("SH_SCREENSHOT_DIR");
+    std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(eng::RenderDevice::Get()->SaveScreenshot((dir / ("hud-" + panel + "-" + lang + ".png")).string()));
+  }
+};
+
+TEST_F(HudScreenshots, EveryPanel) {
+  sh::RaceStats stats;
+  stats.airTime = 4.56f;
+  stats.maxHeight = 12.3f;
+  stats.maxDistance = 104.75f;
+  stats.fracturesCount = 7;
+  stats.totalMoneyEarned = 865;
+  stats.goal = sh::LevelGoal{"Level0Goal", 250, "Reach 100 m", sh::GoalProgress::completed};
+  for (const std::string lang : {"en", "ru"}) {
+    Shoot(lang, "preplay", [](sh::InGameCanvas&) {});
+    Shoot(lang, "mapedit", [](sh::InGameCanvas& h) { h.SwitchToMapEditMode(); });
+    Shoot(lang, "drive", [](sh::InGameCanvas& h) {
+      h.gasButton->customButtonPressureState = sh::CustomButtonPressureState::pressed;
+      h.SetDismountButtonRotateProgress(0.5f);
+    });
+    Shoot(lang, "flight", [](sh::InGameCanvas& h) {
+      sh::GameController::instance->SetGameState(sh::GameState::gameplay);
+      h.OnEnterPlayZone();
+      h.ShowRewardedCoinsAnimation(500);
+    });
+    Shoot(lang, "pause", [](sh::InGameCanvas& h) { h.PauseButtonClick(); });
+    Shoot(lang, "end", [&stats](sh::InGameCanvas& h) {
+      sh::GameController::instance->SetGameState(sh::GameState::after_gameplay);
+      h.ShowRaceStats(stats);
+      h.GameEnd();
+    });
+    Shoot(lang, "dialog", [](sh::InGameCanvas&) {
+      sh::DialogWindow::instance->ShowWindow("Buy the monster truck for 12000 $?",
+                                             {{"YES", sh::DialogWindow::instance->defaultYesColor, {}},
+                                              {"NO", sh::DialogWindow::instance->defaultNoColor, {}}});
+    });
+  }
+}
+
+}  // namespace
+}  // namespace hudtest
