@@ -77,7 +77,7 @@ void BuildBlood(eng::GameObject& root) {
   auto& ps = OneBurst(root, 28, 1);
   ps.startLifetime = {0.5f, 1.0f};
   ps.startSpeed = {1.5f, 5.f};
-  ps.startSize = {0.05f, 0.12f};
+  ps.startSize = {0.07f, 0.16f};
   ps.startColor = Color::Hex(0xD01818);
   ps.startColor2 = Color::Hex(0x7A0606);
   ps.randomBetweenColors = true;
@@ -135,7 +135,7 @@ void BuildBulletImpact(eng::GameObject& root) {
   auto& ps = OneBurst(root, 14, 0.5f);
   ps.startLifetime = {0.15f, 0.35f};
   ps.startSpeed = {4.f, 9.f};
-  ps.startSize = {0.04f, 0.08f};
+  ps.startSize = {0.05f, 0.1f};
   ps.startColor = Color::Hex(0xFFF2A0);
   ps.startColor2 = Color::Hex(0xFFB020);
   ps.randomBetweenColors = true;

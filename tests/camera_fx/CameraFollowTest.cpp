@@ -69,7 +69,10 @@ TEST_F(CameraFollowTest, TheSavedSizeSetsTheCameraAndTheFollowOffset) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
     eng::Preferences::SetFloat("camera-size", c.size);
-    CameraFollow& f = eng::CreateObject("Cam").AddComponent<CameraFollow>();
+    eng::GameObject& o = eng::CreateObject("Cam");
+    auto& camera = o.AddComponent<eng::Camera>();
+    CameraFollow& f = o.AddComponent<CameraFollow>();
+    EXPECT_FLOAT_EQ(camera.orthographicSize, c.size);
     EXPECT_NEAR(f.followOffset.x, c.offset.x, 1e-4f);
     EXPECT_NEAR(f.followOffset.y, c.offset.y, 1e-4f);
     EXPECT_FLOAT_EQ(f.followOffset.z, 0);
@@ -239,8 +242,9 @@ TEST_F(CameraFollowTest, TransitionsRunInGameTime) {
   eng::Transform* ball = &eng::CreateObject("Ball").transform();
   eng::Time::SetTimeScale(0.25f);
   cam->TempFollow(Follow(ball, 4, 0.2f, 0.2f, 0.5f));
-  // 0.9 s of game time take 3.6 s of real frames.
-  engine.RunFrames(static_cast<int>(0.8 / (1.0 / 60.0)));
+  // 0.9 s of game time take 3.6 s of real frames: after 0.8 s of game time it still runs.
+  engine.RunGameSeconds(0.8);
+  EXPECT_GT(eng::Time::unscaledTime(), 3.0);
   EXPECT_FALSE(cam->TempFollowStopped());
   engine.RunGameSeconds(0.2);
   EXPECT_TRUE(cam->TempFollowStopped());

@@ -63,6 +63,9 @@ const Shot kShots[] = {
      0.08f, 1.0f, [](int r, int g, int b) { return r > 220 && g > 120 && b < 140; }, 60},
     {"explosion", [](EffectsManager& fx) { fx.SummonParticle<ExplosionParticle>({0, 0, 0}, eng::Quat::identity()); },
      0.2f, 3.0f, [](int r, int g, int b) { return r > 200 && g > 60 && g < 200 && b < 90; }, 1500},
+    // Later the fire is out and the smoke rises.
+    {"explosion-smoke", [](EffectsManager& fx) { fx.SummonParticle<ExplosionParticle>({0, -1, 0}, eng::Quat::identity()); },
+     1.0f, 3.0f, [](int r, int g, int b) { return r < 150 && std::abs(r - g) < 12 && std::abs(g - b) < 12; }, 3000},
 };
 
 }  // namespace
@@ -89,13 +92,13 @@ TEST_P(EffectsGallery, EachKindShowsItsLook) {
   ground.color = eng::Color::Hex(0x3B3F46);
   ground.sortingOrder = -10;
 
+  eng::RenderDevice* device = eng::RenderDevice::Get();
+  ASSERT_NE(device, nullptr);
   engine.RunGameSeconds(1.2);  // past the warm-up's first summons and the first second
   shot.summon(fx);
   const double start = eng::Time::time();
   while (eng::Time::time() - start < shot.at) engine.Frame();
 
-  eng::RenderDevice* device = eng::RenderDevice::Get();
-  ASSERT_NE(device, nullptr);
   std::filesystem::path dir = SH_FX_GALLERY_DIR;
   std::filesystem::create_directories(dir);
   EXPECT_TRUE(device->SaveScreenshot((dir / (std::string(shot.name) + ".png")).string()));

@@ -45,11 +45,18 @@ TEST_F(EffectsManagerTest, SoundsWaitTheirGapAndTheFirstSecond) {
   Load("Level");
   EXPECT_EQ(fx->PlaySoundOnce("click", {0.05f, 1}), nullptr);  // every sound is silent for the first second
   engine.RunGameSeconds(1.1);
+  EXPECT_NE(fx->PlaySoundOnce("click", {0.05f, 1}), nullptr);
+  // The gap counts from the last play, and the first "play" is at 1 s: 1.1 < 1 + 0.5.
+  EXPECT_EQ(fx->PlaySoundOnce("bone-crack", {0.15f, 1}, 0.5f), nullptr);
+  engine.RunGameSeconds(0.5);
   EXPECT_NE(fx->PlaySoundOnce("bone-crack", {0.15f, 1}, 0.5f), nullptr);
+  // Two requests 0.3 s apart: only the first plays; after the gap the next one does.
   engine.RunGameSeconds(0.3);
   EXPECT_EQ(fx->PlaySoundOnce("bone-crack", {0.15f, 1}, 0.5f), nullptr);
   engine.RunGameSeconds(0.3);
   EXPECT_NE(fx->PlaySoundOnce("bone-crack", {0.15f, 1}, 0.5f), nullptr);
+  // Each name keeps its own time: a click right after is not held back by the crack.
+  EXPECT_NE(fx->PlaySoundOnce("click", {0.05f, 1}), nullptr);
   EXPECT_EQ(fx->PlaySoundOnce("no-such-sound", {}), nullptr);
 }
 
@@ -59,10 +66,16 @@ TEST_F(EffectsManagerTest, MenuAndSoundSwitch) {
   EXPECT_EQ(fx->PlaySoundOnce("click", {0.05f, 1}), nullptr);
   EXPECT_NE(fx->PlaySoundOnce("purchase", {0.035f, 1}), nullptr);
   EXPECT_NE(fx->PlaySoundOnce("no-money", {0.05f, 1}), nullptr);
-  eng::Preferences::SetInt("sound-on", 0);
-  engine.RunGameSeconds(0.1);
-  EXPECT_EQ(fx->PlaySoundOnce("purchase", {0.035f, 1}), nullptr);
-  EXPECT_EQ(fx->PlaySoundLoop("background-music", {0.04f, 1}), nullptr);
+  for (int off : {0, 2}) {
+    eng::Preferences::SetInt("sound-on", off);
+    engine.RunGameSeconds(0.1);
+    EXPECT_EQ(fx->PlaySoundOnce("purchase", {0.035f, 1}), nullptr) << off;
+    EXPECT_EQ(fx->PlaySoundLoop("background-music", {0.04f, 1}), nullptr) << off;
+    fx->PlayMusic();
+    EXPECT_FALSE(fx->musicPlayer) << off;
+  }
+  eng::Preferences::SetInt("sound-on", 1);
+  EXPECT_NE(fx->PlaySoundOnce("purchase", {0.035f, 1}), nullptr);
 }
 
 TEST_F(EffectsManagerTest, ParticleKindsKeepTheirInterval) {
