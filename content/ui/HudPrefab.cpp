@@ -204,9 +204,9 @@ void BuildPrePlay(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
                           look::kNeutral, "NEXT VEHICLE", 32, Call(self, &InGameCanvas::SpawnNewVehicleCompositionClick));
   hud.vehicleVariantButton = &next.gameObject();
 
-  GameObject& hint = Node("Hint", group, kTop, {0.5f, 1}, {0, -24}, {560, 60});
+  GameObject& hint = Node("Hint", group, kTop, {0.5f, 1}, {0, -24}, {720, 60});
   Panel(hint, look::kPanel).raycastTarget = false;
-  Label(hint, "Hint Text", "Hold GAS to ride to the ramp", 28, kCentre, kCentre, {0, 0}, {540, 44},
+  Label(hint, "Hint Text", "Hold GAS to ride, hold and release JUMP to aim", 28, kCentre, kCentre, {0, 0}, {700, 44},
         ui::TextAnchor::MiddleCenter);
 }
 
@@ -222,13 +222,14 @@ void BuildDismount(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> s
              }));
   // The small arrow turns about the button's centre, from pointing right (0) to up (90).
   GameObject& arrowRoot = Node("Dismount Arrow", b.gameObject(), kCentre, kCentre, {0, 0}, {0, 0});
-  GameObject& shaft = Node("Shaft", arrowRoot, kCentre, {0, 0.5f}, {62, 0}, {58, 10});
+  constexpr float kTip = 124;
+  GameObject& shaft = Node("Shaft", arrowRoot, kCentre, {1, 0.5f}, {kTip - 2, 0}, {56, 10});
   Panel(shaft, look::kText, 5, 0).raycastTarget = false;
-  GameObject& head = Node("Head", arrowRoot, kCentre, kCentre, {120, 0}, {22, 22});
-  auto& tip = head.AddComponent<ui::Image>();
-  tip.shape = ui::Image::Shape::Ellipse;
-  tip.SetColor(look::kText);
-  tip.raycastTarget = false;
+  for (float barb : {35.f, -35.f}) {
+    GameObject& head = Node("Head", arrowRoot, kCentre, {1, 0.5f}, {kTip, 0}, {28, 10});
+    ui::RectTransform::Of(head).SetRotation(barb);
+    Panel(head, look::kText, 5, 0).raycastTarget = false;
+  }
   hud.dismountArrowRoot = &arrowRoot;
   hud.dismountButton = &b.gameObject();
   b.gameObject().SetActive(false);
@@ -237,12 +238,12 @@ void BuildDismount(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> s
 void BuildMapEdit(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> self) {
   GameObject& group = StretchNode("EditMap", root);
   hud.editMapGroup = &group;
-  GameObject& panel = Node("Panel", group, kBottom, {0.5f, 0}, {0, 40}, {700, 300});
+  GameObject& panel = Node("Panel", group, kBottom, {0.5f, 0}, {0, 40}, {700, 250});
   Panel(panel, look::kPanel);
-  hud.rampHeightSlider = &MakeSlider(panel, "Ramp Height Slider", "RAMP HEIGHT", {0, -90}, [self](float v) {
+  hud.rampHeightSlider = &MakeSlider(panel, "Ramp Height Slider", "RAMP HEIGHT", {0, -80}, [self](float v) {
     if (self) self->OnRampHeightSliderChange(v);
   });
-  hud.distanceSlider = &MakeSlider(panel, "Distance Slider", "START DISTANCE", {0, -190}, [self](float v) {
+  hud.distanceSlider = &MakeSlider(panel, "Distance Slider", "START DISTANCE", {0, -180}, [self](float v) {
     if (self) self->OnDistanceSliderChange(v);
   });
   MakeButton(group, "Back Button", kBottomLeft, {0, 0}, {48, 48}, {200, look::kButtonHeight}, look::kNeutral, "BACK",
@@ -253,7 +254,7 @@ void BuildMapEdit(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
 void BuildFlight(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> self) {
   GameObject& group = StretchNode("Play", root);
   hud.playGroup = &group;
-  MakeButton(group, "Restart Button", kTopLeft, {0, 1}, {136, -24}, {200, 88}, look::kNeutral, "RESTART", 30,
+  MakeButton(group, "Restart Button", kTopLeft, {0, 1}, {136, -24}, {200, 96}, look::kNeutral, "RESTART", 30,
              Call(self, &InGameCanvas::RestartMenuClick));
   group.SetActive(false);
 }
@@ -361,9 +362,9 @@ DialogWindow& BuildDialog(GameObject& parent) {
   GameObject& dimmer = StretchNode("Dimmer", window);
   dimmer.AddComponent<ui::CanvasGroup>().alpha = look::kDimmerAlpha;
   Panel(dimmer, Color::Hex(0x000000), 0, 0);
-  GameObject& panel = Node("Panel", window, kCentre, kCentre, {0, 0}, {640, 340});
+  GameObject& panel = Node("Panel", window, kCentre, kCentre, {0, 0}, {720, 340});
   Panel(panel, look::kPanel);
-  auto& text = Label(panel, "Dialog Text", "", 34, kTop, {0.5f, 1}, {0, -30}, {580, 170}, ui::TextAnchor::MiddleCenter);
+  auto& text = Label(panel, "Dialog Text", "", 34, kTop, {0.5f, 1}, {0, -30}, {660, 170}, ui::TextAnchor::MiddleCenter);
   dialog.dialogText = &text;
 
   auto dialogButton = [&](GameObject& group, const std::string& name, Vec2 pos) {

@@ -65,6 +65,7 @@ TEST_F(HudScreenshots, EveryPanel) {
     });
     Shoot(lang, "pause", [](sh::InGameCanvas& h) { h.PauseButtonClick(); });
     Shoot(lang, "end", [&stats](sh::InGameCanvas& h) {
+      h.OnEnterPlayZone();
       sh::GameController::instance->SetGameState(sh::GameState::after_gameplay);
       h.ShowRaceStats(stats);
       h.GameEnd();
