@@ -250,3 +250,29 @@ TEST_F(CameraFollowTest, TransitionsRunInGameTime) {
   EXPECT_TRUE(cam->TempFollowStopped());
   eng::Time::SetTimeScale(1);
 }
+
+#ifdef SH_HAS_STICKMAN_CONTENT
+#include "content/stickman/StickmanPrefab.h"
+#include "stickman/StickmanPlayer.h"
+
+TEST_F(CameraFollowTest, DeathSlowsTimeAndClosesInOnThePhysicalChest) {
+  Make(10);
+  eng::GameObject& root = eng::CreateObject("Stickman");
+  root.transform().SetPosition({12, 0, 0});
+  StickmanPlayer& player = BuildStickman(root);
+  eng::Transform* chest = player.GetSkeletonLimb("spine1");
+  ASSERT_NE(chest, nullptr);
+  cam->TempFollowPlayerDeath(player);
+  EXPECT_NE(SlowmotionManager::instance().state, SlowmotionState::none);
+  EXPECT_FLOAT_EQ(SlowmotionManager::instance().savedParams.targetTimeScaleValue, 0.1f);
+  ASSERT_FALSE(cam->TempFollowStopped());
+  EXPECT_EQ(cam->currentRunningSettings.target.get(), chest);
+  EXPECT_FLOAT_EQ(cam->currentRunningSettings.targetCamSize, 4);
+  // 0.2 s in (game time, slowed): then the close-up size holds.
+  engine.RunGameSeconds(0.25);
+  EXPECT_NEAR(Size(), 4, 1e-4f);
+  engine.RunGameSeconds(1);
+  EXPECT_TRUE(cam->TempFollowStopped());
+  EXPECT_FLOAT_EQ(Size(), 10);
+}
+#endif
