@@ -64,6 +64,7 @@ void SoundPlayerInstance::Create() {
 void SoundPlayerInstance::OnPush() {
   free_ = true;
   ++useSerial_;
+  returnRoutine_.Stop();
   if (audioSource) {
     audioSource->Stop();
     audioSource->SetClip(nullptr);
@@ -80,7 +81,8 @@ void SoundPlayerInstance::PlaySoundOnce(const std::shared_ptr<eng::AudioClip>& c
   if (clip) audioSource->PlayOneShot(clip);
   const uint64_t serial = useSerial_;
   eng::Ref<SoundPlayerInstance> self(this);
-  RoutineManager::instance().RunAction(
+  returnRoutine_.Stop();  // a newer play sets the time
+  returnRoutine_ = RoutineManager::instance().RunAction(
       [self, serial] {
         if (self && !self->free_ && self->useSerial_ == serial) self->Push();
       },
@@ -119,13 +121,15 @@ void ParticleBase::Create() {
 void ParticleBase::OnPush() {
   inUse_ = false;
   ++useSerial_;
+  returnRoutine_.Stop();
   ScenePoolObject::OnPush();
 }
 
 void ParticleBase::ScheduleReturn() {
   const uint64_t serial = useSerial_;
   eng::Ref<ParticleBase> self(this);
-  RoutineManager::instance().RunAction(
+  returnRoutine_.Stop();
+  returnRoutine_ = RoutineManager::instance().RunAction(
       [self, serial] {
         if (self && self->inUse_ && self->useSerial_ == serial) self->Push();
       },

@@ -67,6 +67,8 @@ class SoundPlayerInstance : public ScenePoolObject {
   bool free_ = true;
   // Counts hand-outs, so a return scheduled for an earlier play never pushes a later one.
   uint64_t useSerial_ = 0;
+  // The pending return of a once-played clip; dropped when the player is pushed earlier.
+  eng::RoutineHandle returnRoutine_;
 };
 
 // The common part of the particle kinds: a lifetime after which the particle goes back to the
@@ -93,6 +95,8 @@ class ParticleBase : public ScenePoolObject {
  private:
   bool inUse_ = false;
   uint64_t useSerial_ = 0;
+  // The pending return; dropped when the particle is pushed earlier.
+  eng::RoutineHandle returnRoutine_;
 };
 
 // The particle-system kinds draw through `ps` (the template's system, found on creation).
