@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
+#include "engine/physics/Physics.h"
 #include "game/SavedKeys.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleRider.h"
@@ -79,6 +80,9 @@ VehicleRider* VehicleManager::CreateRider(eng::GameObject*& riderObject) {
     return nullptr;
   }
   riderObject = &eng::Instantiate(stickmanPlayerTemplate);
+  // Build the ragdoll's joints now, in the pose the template was made in: seating the rider moves
+  // its limbs one by one, and a joint built halfway through would hold them apart for good.
+  eng::Physics::SyncTransforms();
   auto* rider = riderObject->GetComponentInChildren<VehicleRider>(true);
   if (!rider) {
     eng::LogError("VehicleManager: the stickman template has no VehicleRider");

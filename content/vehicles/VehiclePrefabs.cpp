@@ -1,5 +1,6 @@
 #include "content/vehicles/VehiclePrefabs.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ Chassis MakeChassis(GameObject& root, const VehicleTuning& t) {
   rb.SetMass(t.chassisMass);
   rb.SetDrag(t.drag);
   rb.SetAngularDrag(t.angularDrag);
+  rb.SetCenterOfMass(Vec3(t.centerOfMass));
   rb.SetInterpolation(eng::RigidbodyInterpolation::Interpolate);
   rb.SetContinuousCollision(true);
   auto& vc = root.AddComponent<sh::VehicleController>();
@@ -76,16 +78,18 @@ void AddWheel(Chassis& c, const Wheel& w, int order) {
   wc.SetMass(t.wheelMass);
   wc.SetSuspensionDistance(t.suspensionDistance);
   wc.SetSuspensionSpring({t.spring, t.damper, t.springTarget});
-  eng::WheelFrictionCurve forward = wc.forwardFriction();
-  forward.stiffness = t.grip;
-  wc.SetForwardFriction(forward);
+  // The same grip whether the tyre grips or spins: full throttle always pulls at about grip x g.
+  wc.SetForwardFriction({0.4f, t.grip, 0.8f, t.grip, 1});
+  wc.SetWheelDampingRate(0.01f);
+  wc.SetBrakeTorque(t.maxMotorTorque * 0.05f);
 
-  // The drawn wheel doubles as the loose wheel: its collider rides with the chassis (slightly
-  // smaller than the tyre, so the suspension carries the load) until the wheel breaks off.
+  // The drawn wheel doubles as the loose wheel. Until it breaks off its collider rides with the
+  // chassis where the wheel is at full compression, a little smaller than the tyre: it takes
+  // the blow at a wall or a bottomed-out landing, and never touches the road while the
+  // suspension carries the load.
   GameObject& visual = eng::CreateObject(std::string(w.name) + "Visual", &node.transform());
-  visual.transform().SetLocalPosition({0, -t.suspensionDistance * t.springTarget, 0});
   auto& sphere = visual.AddComponent<eng::SphereCollider>();
-  sphere.SetRadius(t.wheelRadius * 0.8f);
+  sphere.SetRadius(t.wheelRadius - std::min(0.2f * t.wheelRadius, 0.05f));
   sphere.SetMaterial({0.8f, 0.8f, 0.2f});
   visual.AddComponent<sh::WheelColliderHandler>().wheelCriticalImpactForce = 12;
   BuildWheelLook(visual, t.wheelRadius, w.look, order);
@@ -215,8 +219,8 @@ void BuildShoppingCart(GameObject& root) {
   wheel.spokes = 4;
   wheel.rimFraction = 0.6f;
   wheel.hub = Color::Hex(0x1E88E5);
-  AddWheel(c, {"WheelRear", {-0.42f, r}, true, wheel}, kBehindRider - 1);
-  AddWheel(c, {"WheelFront", {0.42f, r}, false, wheel}, kBehindRider - 1);
+  AddWheel(c, {"WheelRear", {-0.45f, r}, true, wheel}, kBehindRider - 1);
+  AddWheel(c, {"WheelFront", {0.45f, r}, false, wheel}, kBehindRider - 1);
   AddReferencePoints(c, {0, 1.4f}, {0.4f, 1.0f});
   AddEngineSound(c, "engine_1");
 }

@@ -117,28 +117,19 @@ std::map<std::string, PosedLimb> Solve(const Seat& s) {
   return out;
 }
 
-// The node's rotation of a limb pointing at `pointing` degrees.
-float NodeAngle(const st::LimbShape& rest, float pointing) { return rest.worldAngle + pointing - RestPointing(rest); }
-
 std::string StickmanPoseName(const Seat& s) { return std::string("vehicle_") + s.poseName; }
 
+// The seat as a stored pose: each limb's turn relative to its parent, over the rest pose.
 sh::StickmanSkeletonPose ToStickmanPose(const Seat& s) {
   auto posed = Solve(s);
-  sh::StickmanSkeletonPose pose;
-  pose.poseName = StickmanPoseName(s);
-  const PosedLimb& root = posed.at("spine0");
-  const eng::Quat rootRot = eng::Rz(NodeAngle(Shape("spine0"), root.pointing));
+  auto turnOf = [&](const st::LimbShape& l) { return posed.at(l.name).pointing - RestPointing(l); };
+  std::vector<st::LimbTurn> turns;
   for (const auto& l : st::Limbs()) {
-    const PosedLimb& p = posed.at(l.name);
-    sh::StickmanSkeletonLimbLocation loc;
-    loc.position = Vec3(p.joint - root.joint);
-    const eng::Quat rot = eng::Rz(NodeAngle(l, p.pointing));
-    loc.rotation = std::strcmp(l.name, "spine0") == 0
-                       ? rootRot
-                       : eng::Quat::FromToRotation(rootRot * Vec3::up(), rot * Vec3::up());
-    pose.limbsLocations.push_back({l.name, loc});
+    float turn = turnOf(l);
+    if (*l.parent) turn -= turnOf(Shape(l.parent));
+    turns.push_back({l.name, turn});
   }
-  return pose;
+  return st::MakePose(StickmanPoseName(s), turns);
 }
 
 // A hinge from the limb to the vehicle body at a point of the limb (its local space).
@@ -182,7 +173,7 @@ const std::vector<Seat>& Seats() {
       {"bicycle_driver", 0, {-0.24f, 0.98f}, 62, 52, 44, 60, {0.46f, 1.07f}, {0.44f, 1.06f}, {0.12f, 0.47f},
        {-0.1f, 0.29f}, 0, true, 10},
       // Shopping cart: standing on the back rail holding the handle; a passenger in the basket.
-      {"cart_driver", 1, {-1.02f, 0.97f}, 78, 72, 66, 80, {-0.8f, 1.13f}, {-0.82f, 1.12f}, {-0.7f, 0.31f},
+      {"cart_driver", 1, {-1.15f, 0.95f}, 85, 82, 80, 84, {-0.8f, 1.13f}, {-0.82f, 1.12f}, {-0.7f, 0.31f},
        {-0.74f, 0.31f}, 0, true, 10},
       {"cart_passenger", 1, {0.0f, 0.6f}, 100, 96, 92, 88, {0.42f, 0.99f}, {0.4f, 1.0f}, {0.5f, 0.92f},
        {0.46f, 0.9f}, 30, true, 10},

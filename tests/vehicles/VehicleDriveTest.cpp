@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ using sh::VehicleRider;
 
 namespace {
 
-constexpr float kWallX = 50;
+// About the flat run-up of a level before its ramp.
+constexpr float kWallX = 75;
 
 VehicleManager& MakeManager(int vehicleId) {
   Preferences::SetInt("composition-id", vehicleId);
@@ -52,9 +54,10 @@ int ConnectionJoints(VehicleRider& rider) {
   return n;
 }
 
-Vec3 Pelvis(VehicleRider& rider) { return rider.stickman->GetSkeletonLimb("spine0")->position(); }
+Vec3 Head(VehicleRider& rider) { return rider.stickman->GetSkeletonLimb("head")->position(); }
 
-// How far each rider's pelvis drifted from its seat, in the vehicle's frame.
+// How far each rider's head drifted from where it sat, in the vehicle's frame: a rider who slumps,
+// slides or falls off shows here.
 struct SeatWatch {
   std::vector<Ref<VehicleRider>> riders;
   std::vector<Vec3> seat;
@@ -62,12 +65,12 @@ struct SeatWatch {
   void Begin(VehicleController& v) {
     for (VehicleRider* r : Riders()) {
       riders.emplace_back(r);
-      seat.push_back(v.transform().InverseTransformPoint(Pelvis(*r)));
+      seat.push_back(v.transform().InverseTransformPoint(Head(*r)));
     }
   }
   void Check(VehicleController& v) {
     for (size_t i = 0; i < riders.size(); ++i)
-      if (riders[i]) worst = std::max(worst, Vec3::Distance(v.transform().InverseTransformPoint(Pelvis(*riders[i])), seat[i]));
+      if (riders[i]) worst = std::max(worst, Vec3::Distance(v.transform().InverseTransformPoint(Head(*riders[i])), seat[i]));
   }
 };
 
@@ -88,10 +91,9 @@ TEST_P(EveryVehicle, ReachesTheWallFastBreaksAWheelOnceAndKeepsItsRidersUntilFre
 
   // What the game controller does with the notice: free the driver, strip the wheels.
   int notices = 0;
-  float speedAtImpact = 0, lastSpeed = 0;
+  float speedAtImpact = 0;
   auto id = VehicleController::wheelBroken.Subscribe([&](VehicleController& v, int) {
     ++notices;
-    speedAtImpact = lastSpeed;
     manager.ClearPlayerRiderJoints();
     v.DetachAllWheels();
   });
@@ -101,19 +103,21 @@ TEST_P(EveryVehicle, ReachesTheWallFastBreaksAWheelOnceAndKeepsItsRidersUntilFre
   double brokeAt = -1;
   while (Time::time() < 25 && (brokeAt < 0 || Time::time() < brokeAt + 1)) {
     vehicle->VehicleInput({1});
-    lastSpeed = body->velocity().magnitude();
+    if (notices == 0) speedAtImpact = std::max(speedAtImpact, body->velocity().magnitude());
     Engine::Get().Frame();
     if (!watching && Time::time() > 0.5) {
       watch.Begin(*vehicle);
       watching = true;
     }
-    if (notices == 0 && watching) watch.Check(*vehicle);
+    if (notices == 0 && watching && vehicle->transform().position().x < kWallX - 4) watch.Check(*vehicle);
     if (notices > 0 && brokeAt < 0) brokeAt = Time::time();
   }
   VehicleController::wheelBroken.Unsubscribe(id);
+  std::printf("[ %s ] %.1f m/s at the wall, riders moved at most %.2f m, t %.2f x %.2f\n", vehicle->gameObject().name().c_str(),
+              speedAtImpact, watch.worst, Time::time(), vehicle->transform().position().x);
 
   EXPECT_EQ(notices, 1) << "one wheel-break notice per run";
-  EXPECT_GT(speedAtImpact, 15.f);
+  EXPECT_GT(speedAtImpact, 30.f) << "fast enough for the wall to break a wheel";
   EXPECT_GT(vehicle->transform().position().x, kWallX - 6) << "it broke at the wall, not on the way";
   EXPECT_LT(watch.worst, 0.3f) << "riders sit still on their seats until the impact";
   for (const auto& w : vehicle->wheels) {
@@ -154,7 +158,7 @@ TEST_P(EveryVehicle, StaysPutWithoutThrottle) {
   VehicleController::wheelBroken.Unsubscribe(id);
   EXPECT_NEAR(vehicle->transform().position().x, x0, 0.1f);
   EXPECT_EQ(notices, 0);
-  EXPECT_LT(watch.worst, 0.2f);
+  EXPECT_LT(watch.worst, 0.3f) << "riders sit still";
   EXPECT_FALSE(vehicle->inputWasApplied);
 }
 

@@ -74,9 +74,15 @@ TEST_P(Gallery, EveryVehicleWithItsRiders) {
   cam.orthographicSize = height * 0.75f;
   camObject.transform().SetPosition({0.3f, height * 0.6f, -10});
   // Roll forward a little so the wheels turn and the riders settle.
+  const auto& wheel = manager.currentVehicle->wheels.front();
+  ASSERT_TRUE(wheel.wheelCollision);
+  float spokeAngle = 0, spokeTurn = 0;
   for (int i = 0; i < 40; ++i) {
     manager.currentVehicle->VehicleInput({1});
     Engine::Get().Frame();
+    float a = Z(wheel.wheelCollision->transform().rotation());
+    if (i > 0) spokeTurn += std::fabs(mathf::DeltaAngle(spokeAngle, a));
+    spokeAngle = a;
   }
   Vec3 at = manager.currentVehicle->transform().position();
   camObject.transform().SetPosition({at.x + 0.2f, at.y + height * 0.6f, -10});
@@ -90,11 +96,7 @@ TEST_P(Gallery, EveryVehicleWithItsRiders) {
   ASSERT_NE(frame, nullptr);
   EXPECT_GT(SaturatedPixels(frame), 2000) << "the vehicle's paint shows";
   SDL_FreeSurface(frame);
-
-  // The drawn wheel turned with the simulated one.
-  const auto& wheel = manager.currentVehicle->wheels.front();
-  ASSERT_TRUE(wheel.wheelCollision);
-  EXPECT_GT(std::fabs(Z(wheel.wheelCollision->transform().rotation()) - 90.f), 1.f);
+  EXPECT_GT(spokeTurn, 90.f) << "the drawn wheel turns with the simulated one";
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, Gallery, ::testing::Range(0, content::vehicles::kVehicleCount),
