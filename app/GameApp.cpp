@@ -14,7 +14,10 @@
 #include "engine/render/RenderDevice.h"
 #endif
 #ifdef SH_HAVE_CONTENT
+#include "app/Autoplay.h"
 #include "content/registry/Content.h"
+#include "engine/core/Preferences.h"
+#include "game/SavedKeys.h"
 #endif
 
 namespace app {
@@ -67,6 +70,21 @@ int RunGame(const Options& options) {
 #ifdef SH_HAVE_RENDER
   eng::RenderDevice* device = eng::RenderDevice::Get();
   if (!device) eng::LogWarning("No renderer: running without pictures");
+#endif
+#ifdef SH_HAVE_CONTENT
+  if (options.autoplay) {
+    // The ramp height is the player's saved choice; the level applies it on its first frame.
+    eng::Preferences::SetFloat(sh::keys::ramp_height, options.autoplay->ramp);
+    eng::Preferences::Save();
+    eng::GameObject& driver = eng::CreateObject("Autoplay");
+    eng::DontDestroyOnLoad(driver);
+    driver.AddComponent<AutoplayDriver>().settings = *options.autoplay;
+  }
+  if (!options.statsJson.empty()) {
+    eng::GameObject& recorder = eng::CreateObject("StatsRecorder");
+    eng::DontDestroyOnLoad(recorder);
+    recorder.AddComponent<StatsRecorder>().path = options.statsJson;
+  }
 #endif
   engine.scenes().LoadSceneNow(scene);
 

@@ -1,5 +1,8 @@
 #include "content/levels/LevelKit.h"
 
+#include "camera_fx/CameraFollow.h"
+#include "content/effects/EffectPrefabs.h"
+#include "content/ui/HudPrefab.h"
 #include "content/vehicles/VehicleSeats.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -107,13 +110,14 @@ sh::DismountArrow& BuildDismountArrow() {
 LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
   LevelCore core;
 
-  auto& cameraObject = eng::CreateObject("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  auto& camera = cameraObject.AddComponent<eng::Camera>();
-  camera.orthographicSize = 10;
-  camera.backgroundColor = Color::Hex(0xDDEFF9);
-  cameraObject.transform().SetPosition({layout.spawnX, 4, -10});
-  BuildSky(cameraObject);
+  sh::content::BuildEffectsManager();
+  sh::content::FollowCameraOptions cameraOptions;
+  cameraOptions.position = {layout.spawnX, 4, -10};
+  cameraOptions.mapEditOverview.center = {-layout.rampLength - 6, 5, 0};
+  cameraOptions.mapEditOverview.size = 12;
+  cameraOptions.background = Color::Hex(0xDDEFF9);
+  sh::CameraFollow& follow = sh::content::BuildFollowCamera(cameraOptions);
+  BuildSky(follow.gameObject());
   BuildHills(layout.spawnX - 80, layout.fieldLength + 80);
   BuildGround(layout.spawnX - 60, layout.fieldLength + 40);
 
@@ -164,6 +168,15 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
     if (controllerRef) controllerRef->player = &p;
   });
 
+  eng::Ref<sh::CameraFollow> followRef(&follow);
+  vehicles.onCameraTarget.Subscribe([followRef](eng::GameObject& target) {
+    if (followRef) followRef->SetCameraTarget(target.transform());
+  });
+
+  auto& hudRoot = eng::CreateObject("HUD");
+  sh::content::BuildHud(hudRoot);
+
+  controller.cam = &follow;
   controller.dismountArrow = &arrow;
   controller.mapManager = &editor;
   controller.vehicleManager = &vehicles;

@@ -94,8 +94,8 @@ void BuildHills(float fromX, float toX) {
     int i = 0;
     for (float x = fromX; x < toX; x += spacing, ++i) {
       auto& h = eng::CreateObject("hill", &hills.transform());
-      float height = (row == 0 ? 14.f : 9.f) + static_cast<float>((i * 7) % 5);
-      h.transform().SetPosition({x, -1.f, row == 0 ? 30.f : 20.f});
+      float height = (row == 0 ? 6.f : 3.5f) + static_cast<float>((i * 7) % 4) * 0.8f;
+      h.transform().SetPosition({x, 0.f, row == 0 ? 30.f : 20.f});
       auto& s = Shape(h, SpriteShape::Circle, c, kHillsOrder + row);
       s.size = {spacing * 1.9f, height * 2.f};
     }
