@@ -124,7 +124,11 @@ void GameController::EndGame() {
   stats->CalculateStats(airTime, maxX, maxY, stats->currentRaceStats.fracturesCount);
   if (InGameCanvas::instance) InGameCanvas::instance->ShowRaceStats(stats->currentRaceStats);
   Economy::instance().AddMoney(stats->currentRaceStats.totalMoneyEarned);
-  if (InGameCanvas::instance) InGameCanvas::instance->GameEnd();
+  if (InGameCanvas::instance) {
+    InGameCanvas::instance->GameEnd();
+    // The corner balance shows the payout at once rather than the balance before the run.
+    InGameCanvas::instance->ShowMoneyText();
+  }
   ++finishedRuns_;
 }
 

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -33,7 +36,7 @@ TEST(SavedKeys, ComposedKeysAreJoinedWithoutSeparatorsOrPadding) {
 }
 
 TEST(SavedKeys, MissingKeysReadAsTheTablesDefaults) {
-  auto dir = std::filesystem::temp_directory_path() / "sh_saved_keys_test";
+  auto dir = std::filesystem::temp_directory_path() / ("sh_saved_keys_test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   EngineConfig config;
   config.dataDir = dir.string();
@@ -53,7 +56,7 @@ namespace {
 class GameDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / "sh_game_data_test";
+    dir = std::filesystem::temp_directory_path() / ("sh_game_data_test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "GameData");
     config.resourceDir = dir.string();
