@@ -91,7 +91,7 @@ void AddWheel(Chassis& c, const Wheel& w, int order) {
   auto& sphere = visual.AddComponent<eng::SphereCollider>();
   sphere.SetRadius(t.wheelRadius - std::min(0.2f * t.wheelRadius, 0.05f));
   sphere.SetMaterial({0.8f, 0.8f, 0.2f});
-  visual.AddComponent<sh::WheelColliderHandler>().wheelCriticalImpactForce = 12;
+  visual.AddComponent<sh::WheelColliderHandler>().wheelCriticalImpactForce = 20;
   BuildWheelLook(visual, t.wheelRadius, w.look, order);
 
   sh::WheelJoint joint;

@@ -92,8 +92,12 @@ TEST_P(EveryVehicle, ReachesTheWallFastBreaksAWheelOnceAndKeepsItsRidersUntilFre
   // What the game controller does with the notice: free the driver, strip the wheels.
   int notices = 0;
   float speedAtImpact = 0;
+  float limbSpeed = 0;
   auto id = VehicleController::wheelBroken.Subscribe([&](VehicleController& v, int) {
     ++notices;
+    if (manager.playerRider)
+      for (sh::StickmanPhysicsLimb* limb : manager.playerRider->stickman->PhysicsController()->GetPhysicsLimbs())
+        limbSpeed = std::max(limbSpeed, limb->rb->velocity().magnitude());
     manager.ClearPlayerRiderJoints();
     v.DetachAllWheels();
   });
@@ -113,8 +117,8 @@ TEST_P(EveryVehicle, ReachesTheWallFastBreaksAWheelOnceAndKeepsItsRidersUntilFre
     if (notices > 0 && brokeAt < 0) brokeAt = Time::time();
   }
   VehicleController::wheelBroken.Unsubscribe(id);
-  std::printf("[ %s ] %.1f m/s at the wall, riders moved at most %.2f m, t %.2f x %.2f\n", vehicle->gameObject().name().c_str(),
-              speedAtImpact, watch.worst, Time::time(), vehicle->transform().position().x);
+  std::printf("[ %s ] %.1f m/s at the wall, driver's fastest limb %.1f m/s at the break, riders moved at most %.2f m\n",
+              vehicle->gameObject().name().c_str(), speedAtImpact, limbSpeed, watch.worst);
 
   EXPECT_EQ(notices, 1) << "one wheel-break notice per run";
   EXPECT_GT(speedAtImpact, 30.f) << "fast enough for the wall to break a wheel";
