@@ -164,7 +164,7 @@ void RenderDevice::DrawFrame() {
 }
 
 void RenderDevice::Render() {
-  if (!renderer_) return;
+  if (!renderer_ || !drawing_) return;
   DrawFrame();
   SDL_RenderPresent(renderer_);
   ++framesDrawn_;
@@ -174,7 +174,7 @@ SDL_Surface* RenderDevice::CaptureFrame() {
   if (!renderer_) return nullptr;
   // The software renderer keeps the presented frame in the window surface; other renderers may
   // discard it on present, so their frame is drawn again.
-  if (!software_ || framesDrawn_ == 0) DrawFrame();
+  if (!software_ || framesDrawn_ == 0 || !drawing_) DrawFrame();
   int w = width(), h = height();
   if (w <= 0 || h <= 0) return nullptr;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);

@@ -39,6 +39,11 @@ class RenderDevice : public EngineModule {
   int order() const override { return 100; }
   void Render() override;
 
+  // With drawing off, frames are simulated but not drawn or presented (benchmarks of the
+  // simulation alone; screenshots still draw the current state). On by default.
+  void SetDrawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
+
   bool ok() const { return renderer_ != nullptr; }
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* window() const { return window_; }
@@ -74,6 +79,7 @@ class RenderDevice : public EngineModule {
   bool headless_ = true;
   bool software_ = false;
   bool videoInit_ = false;
+  bool drawing_ = true;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::vector<Overlay> overlays_;
