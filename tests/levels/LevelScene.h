@@ -41,6 +41,8 @@ class LevelScene : public ::testing::Test {
     engine_ = std::make_unique<eng::Engine>(config);
     sh::content::RegisterContent();
     ASSERT_NE(eng::RenderDevice::Get(), nullptr);
+    // The scene tests check states, not pictures: simulate without drawing every frame.
+    eng::RenderDevice::Get()->SetDrawing(false);
   }
   void TearDown() override {
     eng::Input::ClearScript();
