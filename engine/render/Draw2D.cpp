@@ -37,11 +37,51 @@ bool PointInTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
   return !(hasNeg && hasPos);
 }
 
+// A convex polygon cut into triangles that each span one band of rows: two chains walk down
+// from the topmost point, and the one whose next point is higher advances. The software renderer
+// visits every pixel of a triangle's bounding box, so bands cost about the polygon's own box once,
+// where a fan from one corner costs it once per triangle (a big circle: hundreds of times).
+// Both tile the same polygon. The bands go out every other one (first the even ones, then the
+// odd ones): the software renderer takes two triangles in a row that share an edge and make an
+// upright rectangle for a filled rectangle, whose edges round differently from a triangle's.
+void TriangulateConvex(const std::vector<Vec2>& p, std::vector<int>& out) {
+  const int n = static_cast<int>(p.size());
+  if (n <= 4) {  // a quad stays the fan the renderer knows
+    for (int i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+    return;
+  }
+  int top = 0;
+  for (int i = 1; i < n; ++i)
+    if (p[i].y < p[top].y) top = i;
+  auto next = [n](int i) { return (i + 1) % n; };
+  auto prev = [n](int i) { return (i + n - 1) % n; };
+  const size_t first = out.size();
+  int a = next(top), b = prev(top);
+  out.insert(out.end(), {top, a, b});
+  for (int k = 3; k < n; ++k) {
+    const int na = next(a), nb = prev(b);
+    if (p[na].y <= p[nb].y) {
+      out.insert(out.end(), {a, na, b});
+      a = na;
+    } else {
+      out.insert(out.end(), {a, nb, b});
+      b = nb;
+    }
+  }
+  thread_local std::vector<int> bands;
+  bands.assign(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+  const size_t count = bands.size() / 3;
+  size_t at = first;
+  for (size_t parity = 0; parity < 2; ++parity)
+    for (size_t t = parity; t < count; t += 2)
+      for (int c = 0; c < 3; ++c) out[at++] = bands[3 * t + static_cast<size_t>(c)];
+}
+
 // Ear clipping of a simple polygon with positive (counter-clockwise in y-up terms) area.
 void Triangulate(const std::vector<Vec2>& p, std::vector<int>& out) {
   const int n = static_cast<int>(p.size());
   if (IsConvex(p)) {
-    for (int i = 1; i + 1 < n; ++i) out.insert(out.end(), {0, i, i + 1});
+    TriangulateConvex(p, out);
     return;
   }
   std::vector<int> idx(n);
@@ -89,6 +129,28 @@ void Submit(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, std::vector<int>&
   SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
+// Index ranges of one vertex list in drawing order, each blended or written as it is. Blending
+// a fully opaque colour gives the colour itself, but the software renderer blends a triangle
+// through a scratch surface of its bounding box (made, filled and blended anew for each one);
+// opaque fills are written straight into the frame instead.
+void AddSpan(std::vector<SpanOfIndices>& spans, size_t begin, size_t end, bool blend) {
+  if (begin >= end) return;
+  if (!spans.empty() && spans.back().blend == blend && spans.back().end == begin) spans.back().end = end;
+  else spans.push_back({begin, end, blend});
+}
+
+void SubmitSpans(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, std::vector<int>& idx,
+                 const std::vector<SpanOfIndices>& spans) {
+  if (v.empty() || idx.empty()) return;
+  Orient(v, idx);
+  for (const SpanOfIndices& s : spans) {
+    SDL_SetRenderDrawBlendMode(r, s.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data() + s.begin,
+                       static_cast<int>(s.end - s.begin));
+  }
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+}
+
 // Points on an arc around `c` from angle a0 to a1 (radians, y down so positive turns clockwise
 // on screen), both ends included.
 void Arc(std::vector<Vec2>& out, Vec2 c, float radius, float a0, float a1, int segments) {
@@ -112,9 +174,10 @@ SDL_Color ToSDL(Color c) {
 
 namespace {
 
-// Appends the feathered fill of one outline to a vertex and index list.
-void AppendOutline(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vector<Vec2>& p, const Vec2* points,
-                   int count, Color color) {
+// Appends the feathered fill of one outline to a vertex and index list, and its index ranges
+// (the fill, then the rim) to `spans`.
+void AppendOutline(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vector<SpanOfIndices>& spans,
+                   std::vector<Vec2>& p, const Vec2* points, int count, Color color) {
   if (!points || count < 3 || color.a <= 0) return;
   // Drop repeated points; they have no edge direction.
   p.clear();
@@ -153,10 +216,13 @@ void AppendOutline(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vecto
   const size_t first = idx.size();
   Triangulate(p, idx);
   for (size_t k = first; k < idx.size(); ++k) idx[k] += base;
+  const size_t rim = idx.size();
   for (int i = 0; i < n; ++i) {
     int j = (i + 1) % n;
     idx.insert(idx.end(), {base + i, base + j, base + n + j, base + i, base + n + j, base + n + i});
   }
+  AddSpan(spans, first, rim, solid.a < 255);
+  AddSpan(spans, rim, idx.size(), true);
 }
 
 // Points of a circle outline, about one every three pixels of rim.
@@ -173,15 +239,19 @@ void CirclePoints(std::vector<Vec2>& out, Vec2 center, float radius) {
 
 void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color color) {
   if (!r) return;
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  std::vector<Vec2> scratch;
-  AppendOutline(v, idx, scratch, points, count, color);
-  Submit(r, v, idx);
+  thread_local std::vector<SDL_Vertex> v;
+  thread_local std::vector<int> idx;
+  thread_local std::vector<SpanOfIndices> spans;
+  thread_local std::vector<Vec2> scratch;
+  v.clear();
+  idx.clear();
+  spans.clear();
+  AppendOutline(v, idx, spans, scratch, points, count, color);
+  SubmitSpans(r, v, idx, spans);
 }
 
 void ShapeBatch::AddOutline(const Vec2* points, int count, Color color) {
-  AppendOutline(vertices_, indices_, scratch_, points, count, color);
+  AppendOutline(vertices_, indices_, spans_, scratch_, points, count, color);
 }
 
 void ShapeBatch::AddCircle(Vec2 center, float radius, Color color) {
@@ -190,18 +260,18 @@ void ShapeBatch::AddCircle(Vec2 center, float radius, Color color) {
     color.a *= radius * radius;
     radius = 1.f;
   }
-  std::vector<Vec2> pts;
-  CirclePoints(pts, center, radius);
-  AddOutline(pts.data(), static_cast<int>(pts.size()), color);
+  CirclePoints(circle_, center, radius);
+  AddOutline(circle_.data(), static_cast<int>(circle_.size()), color);
 }
 
 void ShapeBatch::Clear() {
   vertices_.clear();
   indices_.clear();
+  spans_.clear();
 }
 
 void ShapeBatch::Flush(SDL_Renderer* r) {
-  if (r) Submit(r, vertices_, indices_);
+  if (r) SubmitSpans(r, vertices_, indices_, spans_);
   Clear();
 }
 

@@ -37,7 +37,13 @@ void Triangles(SDL_Renderer*, const std::vector<Vec2>& points, const std::vector
 void TexturedTriangles(SDL_Renderer*, SDL_Texture*, const std::vector<Vec2>& points, const std::vector<Vec2>& uvs,
                        const std::vector<Color>& colors, const std::vector<int>& indices);
 
-// Many feathered shapes submitted in one call (particles, batches of sprites).
+// A range of a batch's indices drawn blended (or, for opaque fills, written as they are).
+struct SpanOfIndices {
+  size_t begin = 0, end = 0;
+  bool blend = true;
+};
+
+// Many feathered shapes submitted together (particles, batches of sprites), in the order added.
 class ShapeBatch {
  public:
   void AddOutline(const Vec2* points, int count, Color color);
@@ -50,7 +56,8 @@ class ShapeBatch {
  private:
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  std::vector<Vec2> scratch_;
+  std::vector<SpanOfIndices> spans_;
+  std::vector<Vec2> scratch_, circle_;
 };
 
 // Raw triangles (texture may be null) with straight-alpha blending; turns every triangle to the
