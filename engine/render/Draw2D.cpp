@@ -143,10 +143,24 @@ void SubmitSpans(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, std::vector<
                  const std::vector<SpanOfIndices>& spans) {
   if (v.empty() || idx.empty()) return;
   Orient(v, idx);
+  // Triangles wholly outside the output are left out: they would draw nothing, yet each blended
+  // one still costs a scratch surface (the rims of shapes larger than the screen).
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) w = h = 1 << 20;
+  const float right = static_cast<float>(w) + 1, bottom = static_cast<float>(h) + 1;
+  thread_local std::vector<int> kept;
   for (const SpanOfIndices& s : spans) {
+    kept.clear();
+    for (size_t k = s.begin; k + 2 < s.end; k += 3) {
+      const SDL_FPoint a = v[idx[k]].position, b = v[idx[k + 1]].position, c = v[idx[k + 2]].position;
+      if (std::max({a.x, b.x, c.x}) < -1 || std::max({a.y, b.y, c.y}) < -1 || std::min({a.x, b.x, c.x}) > right ||
+          std::min({a.y, b.y, c.y}) > bottom)
+        continue;
+      kept.insert(kept.end(), {idx[k], idx[k + 1], idx[k + 2]});
+    }
+    if (kept.empty()) continue;
     SDL_SetRenderDrawBlendMode(r, s.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data() + s.begin,
-                       static_cast<int>(s.end - s.begin));
+    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), kept.data(), static_cast<int>(kept.size()));
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
@@ -247,6 +261,33 @@ void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color colo
   idx.clear();
   spans.clear();
   AppendOutline(v, idx, spans, scratch, points, count, color);
+  // An opaque upright rectangle: the software renderer fills two such triangles as a rectangle
+  // anyway, but blended; written as it is, the fill is a plain row copy.
+  if (spans.size() == 2 && !spans[0].blend && spans[0].end - spans[0].begin == 6 && v.size() == 8) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+      x0 = std::min(x0, v[i].position.x);
+      x1 = std::max(x1, v[i].position.x);
+      y0 = std::min(y0, v[i].position.y);
+      y1 = std::max(y1, v[i].position.y);
+    }
+    bool upright = x1 > x0 && y1 > y0;
+    for (int i = 0; i < 4 && upright; ++i) {
+      const SDL_FPoint q = v[i].position;
+      upright = (q.x == x0 || q.x == x1) && (q.y == y0 || q.y == y1);
+    }
+    for (int i = 0; i < 4 && upright; ++i)  // all four corners, not a corner twice
+      for (int j = i + 1; j < 4 && upright; ++j)
+        upright = v[i].position.x != v[j].position.x || v[i].position.y != v[j].position.y;
+    if (upright) {
+      const SDL_Color c = v[0].color;
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+      const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+      SDL_RenderFillRectF(r, &rect);
+      spans.erase(spans.begin());
+    }
+  }
   SubmitSpans(r, v, idx, spans);
 }
 
