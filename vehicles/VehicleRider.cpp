@@ -102,10 +102,14 @@ void VehicleRider::CleanConnectionJoints() {
   std::vector<eng::HingeJoint*> doomed;
   ForEachConnectionJoint(*stickman, [&](StickmanPhysicsLimb&, eng::HingeJoint& joint) { doomed.push_back(&joint); });
   for (eng::HingeJoint* joint : doomed) {
-    if (inEditor)
+    if (inEditor) {
       eng::Engine::Get().DestroyImmediate(joint);
-    else
+    } else {
+      // Out of the simulation at once (a dismount throws the body in this very physics step);
+      // the component itself goes at the end of the frame.
+      joint->SetEnabled(false);
       eng::Destroy(joint);
+    }
   }
 }
 

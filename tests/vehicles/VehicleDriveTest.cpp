@@ -92,12 +92,16 @@ TEST_P(EveryVehicle, ReachesTheWallFastBreaksAWheelOnceAndKeepsItsRidersUntilFre
   // What the game controller does with the notice: free the driver, strip the wheels.
   int notices = 0;
   float speedAtImpact = 0;
-  float limbSpeed = 0;
+  float limbSpeed = 0, meanLimbSpeed = 0;
   auto id = VehicleController::wheelBroken.Subscribe([&](VehicleController& v, int) {
     ++notices;
-    if (manager.playerRider)
-      for (sh::StickmanPhysicsLimb* limb : manager.playerRider->stickman->PhysicsController()->GetPhysicsLimbs())
+    if (manager.playerRider) {
+      auto limbs = manager.playerRider->stickman->PhysicsController()->GetPhysicsLimbs();
+      for (sh::StickmanPhysicsLimb* limb : limbs) {
         limbSpeed = std::max(limbSpeed, limb->rb->velocity().magnitude());
+        meanLimbSpeed += limb->rb->velocity().magnitude() / static_cast<float>(limbs.size());
+      }
+    }
     manager.ClearPlayerRiderJoints();
     v.DetachAllWheels();
   });
@@ -117,8 +121,8 @@ TEST_P(EveryVehicle, ReachesTheWallFastBreaksAWheelOnceAndKeepsItsRidersUntilFre
     if (notices > 0 && brokeAt < 0) brokeAt = Time::time();
   }
   VehicleController::wheelBroken.Unsubscribe(id);
-  std::printf("[ %s ] %.1f m/s at the wall, driver's fastest limb %.1f m/s at the break, riders moved at most %.2f m\n",
-              vehicle->gameObject().name().c_str(), speedAtImpact, limbSpeed, watch.worst);
+  std::printf("[ %s ] %.1f m/s at the wall, driver's limbs %.1f m/s (fastest %.1f) at the break, riders moved at most %.2f m\n",
+              vehicle->gameObject().name().c_str(), speedAtImpact, meanLimbSpeed, limbSpeed, watch.worst);
 
   EXPECT_EQ(notices, 1) << "one wheel-break notice per run";
   EXPECT_GT(speedAtImpact, 30.f) << "fast enough for the wall to break a wheel";

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPhysicsLimb.h"
@@ -130,8 +131,13 @@ TEST(VehicleManager, FreeingTheDriverKeepsItsRagdollAndThePassengersSeat) {
   EXPECT_GT(driverPins, 0);
   EXPECT_GT(passengerPins, 0);
 
+  // Freed in the middle of a frame and thrown at once (the dismount): the pins hold it back no
+  // more, already in this frame's physics step.
   level.manager->ClearPlayerRiderJoints();
-  Engine::Get().Frame();
+  sh::StickmanPhysicsController* pc = driver->stickman->PhysicsController();
+  pc->ApplyRbFuncToAllLimbs([](Rigidbody& rb) { rb.SetVelocity({0, 10, 0}); });
+  Engine::Get().Frame(0.02);
+  EXPECT_GT(pc->GetLimb("spine0")->rb->velocity().y, 8.f);
   int after = 0, passengerAfter = 0;
   EXPECT_EQ(OwnJoints(*driver, &after), driverOwn);
   EXPECT_EQ(after, 0);
