@@ -1,9 +1,9 @@
 # Our own targets build with warnings as errors; third-party headers come in as SYSTEM includes.
 function(sh_warnings target)
-  # GCC 12 reports maybe-uninitialized and stringop-overflow through inlined Box2D and standard
-  # library code at -O2 (false positives in headers we do not own); those two stay off.
+  # GCC 12 reports maybe-uninitialized, stringop-overflow and restrict through inlined Box2D and standard
+  # library code at -O2 and -O3 (false positives in headers we do not own); those stay off.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized -Wno-stringop-overflow>)
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized -Wno-stringop-overflow -Wno-restrict>)
 endfunction()
 
 # sh_library(name SOURCES ... DEPS ...): a static library of ours with its folder on the include path
