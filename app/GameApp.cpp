@@ -70,6 +70,8 @@ int RunGame(const Options& options) {
 #ifdef SH_HAVE_RENDER
   eng::RenderDevice* device = eng::RenderDevice::Get();
   if (!device) eng::LogWarning("No renderer: running without pictures");
+  // Headless frames are simulated without drawing; a screenshot draws the state it shows.
+  if (device && headless) device->SetDrawing(false);
 #endif
 #ifdef SH_HAVE_CONTENT
   if (options.autoplay) {

@@ -17,16 +17,17 @@ void GameObject::SetLayerRecursively(int layer) {
   for (Transform* c : transform_.children()) c->gameObject().SetLayerRecursively(layer);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::RefreshHierarchyActive() {
+  const Transform* p = transform_.parent();
+  hierarchyActive_ = activeSelf_ && (!p || p->gameObject().hierarchyActive_);
+  for (Transform* c : transform_.children()) c->gameObject().RefreshHierarchyActive();
 }
 
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  RefreshHierarchyActive();
   PropagateActive(was);
 }
 

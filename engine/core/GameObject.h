@@ -31,7 +31,8 @@ class GameObject : public Object {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Cached: kept current by SetActive and re-parenting (every frame phase asks it of every component).
+  bool activeInHierarchy() const { return hierarchyActive_; }
   void SetActive(bool active);
 
   // The scene whose root holds this object (persistent objects live in the persistent scene).
@@ -64,11 +65,14 @@ class GameObject : public Object {
   Component& Attach(std::unique_ptr<Component> c);
   void CollectDepthFirst(std::vector<const GameObject*>& out, bool includeInactive) const;
   void PropagateActive(bool wasActive);
+  // Recomputes the cached hierarchy flag of this object and its descendants.
+  void RefreshHierarchyActive();
 
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool hierarchyActive_ = true;
   bool destroyRequested_ = false;
   bool persistent_ = false;
   Scene* scene_ = nullptr;  // set on root objects

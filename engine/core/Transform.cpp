@@ -39,6 +39,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetLocalScale({ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z});
   }
   Touch();
+  owner_->RefreshHierarchyActive();
   owner_->PropagateActive(wasActive);
 }
 
