@@ -1,5 +1,6 @@
 #include "game/GameController.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "camera_fx/CameraFollow.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/DismountArrow.h"
@@ -49,6 +51,27 @@ void GameController::Start() {
   ApplyGamePhysicsSettings(defaultGamePhysicsSettings());
 }
 
+void GameController::FixedUpdate() {
+  // Riders are pinned to the vehicle: in the step in which the vehicle hits the barrier the pins
+  // stop them with it, one step before the wheel check notices the crash. The throw uses the
+  // speed they had before that step, so keep the last two steps' speeds of every limb.
+  if (gameState_ == GameState::after_gameplay || !player) return;
+  StickmanPhysicsController* physics = player->PhysicsController();
+  if (!physics) return;
+  physics->ApplyRbFuncToAllLimbs([this](eng::Rigidbody& rb) {
+    auto& h = limbSpeeds_[rb.instanceId()];
+    h[1] = h[0];
+    h[0] = rb.velocity().magnitude();
+  });
+}
+
+float GameController::LaunchSpeed(const eng::Rigidbody& body) const {
+  float speed = body.velocity().magnitude();
+  if (auto it = limbSpeeds_.find(body.instanceId()); it != limbSpeeds_.end())
+    speed = std::max({speed, it->second[0], it->second[1]});
+  return speed;
+}
+
 void GameController::ApplyGamePhysicsSettings(const GamePhysicsSettings& s) {
   eng::Physics::SetDefaultSolverIterations(s.defaultSolverIterations);
   eng::Physics::SetDefaultSolverVelocityIterations(s.defaultSolverVelocityIterations);
@@ -85,9 +108,9 @@ void GameController::DismountInput(float angle, float /*progress*/) {
       physics->SetJointsFrequency(JointsFrequencyState::weak_4_joint);
       eng::Vec3 d = eng::Rz(angle) * eng::Vec3::right();
       d = d.magnitude() > 1e-5f ? d.normalized() : eng::Vec3{};
-      physics->ApplyRbFuncToAllLimbs([d](eng::Rigidbody& rb) {
+      physics->ApplyRbFuncToAllLimbs([this, d](eng::Rigidbody& rb) {
         rb.AddTorque({0, 0, eng::Random::Range(-100.f, 100.f)}, eng::ForceMode::Force);
-        rb.SetVelocity(d * rb.velocity().magnitude() * 0.85f);
+        rb.SetVelocity(d * LaunchSpeed(rb) * 0.85f);
       });
     }
   }
@@ -98,6 +121,7 @@ void GameController::DismountInput(float angle, float /*progress*/) {
   const char* crash = eng::Random::Range(0, 2) == 0 ? "crash" : "crash-1";
   EffectsManager::instance().PlaySound(crash, 0.25f, eng::Random::Range(0.5f, 1.5f), 0.f);
   eng::LogInfo("use nitro ", eng::Preferences::GetInt(keys::use_nitro, 0));
+  eng::LogDebug("Dismount at ", eng::Time::time(), " s towards ", angle, " degrees");
 }
 
 void GameController::OnPlayerEnterPlayZone(eng::Vec3) {

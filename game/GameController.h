@@ -2,6 +2,10 @@
 // The hub of a level scene: knows the level's actors, holds the game state, applies the physics
 // settings, forwards the throttle, carries out the dismount and the play-zone entry, and ends the
 // run with the statistics and the payout.
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -15,6 +19,11 @@ class DismountArrow;
 class MapEditorManager;
 class VehicleManager;
 struct VehicleInput;
+}  // namespace sh
+namespace eng {
+class Rigidbody;
+}  // namespace eng
+namespace sh {
 
 enum class GameState { before_gameplay = 0, gameplay = 1, after_gameplay = 2 };
 
@@ -46,6 +55,7 @@ class GameController : public eng::Component {
 
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;
   void OnDestroy() override;
 
   static void ApplyGamePhysicsSettings(const GamePhysicsSettings& s);
@@ -60,8 +70,12 @@ class GameController : public eng::Component {
 
   // Runs ended by EndGame since the scene loaded (tools and tests watch it).
   int finishedRuns() const { return finishedRuns_; }
+  // The speed a limb is thrown with: its own speed, as it was before the impact that set off the
+  // dismount (the last two physics steps are remembered).
+  float LaunchSpeed(const eng::Rigidbody& body) const;
 
  private:
+  std::unordered_map<uint64_t, std::array<float, 2>> limbSpeeds_;  // by body instance id
   GameState gameState_ = GameState::before_gameplay;
   int finishedRuns_ = 0;
 };

@@ -561,6 +561,7 @@ void PhysicsWorld::Impl::Deliver(float /*dt*/) {
     if (!j) continue;
     GameObject* own = &j->gameObject();
     Rigidbody* other = j->connectedBody_.get();
+    LogDebug("Joint of '", own->name(), "' broke under ", br.force, " N at ", Time::time(), " s");
     GameObject* objs[2] = {own, other && &other->gameObject() != own ? &other->gameObject() : nullptr};
     for (GameObject* o : objs) {
       if (!o) continue;
