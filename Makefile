@@ -28,7 +28,7 @@ demo: build
 	mkdir -p $(DEMO_DIR)
 	./$(BUILD)/stickman-hurtle --headless --scene 1 --data-dir $(DEMO_DIR)/data \
 	  --autoplay ramp=0.5,press=1.5,release=1.8 --max-seconds 60 \
-	  --screenshot $(DEMO_DIR)/start.png@0.5 --screenshot $(DEMO_DIR)/flight.png@3 \
+	  --screenshot $(DEMO_DIR)/start.png@0.5 --screenshot $(DEMO_DIR)/drive.png@3 --screenshot $(DEMO_DIR)/flight.png@5.6 \
 	  --screenshot $(DEMO_DIR)/end.png --stats-json $(DEMO_DIR)/stats.json
 	@echo "demo: screenshots and statistics are in $(DEMO_DIR)"
 
