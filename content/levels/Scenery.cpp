@@ -17,7 +17,8 @@ using eng::Vec2;
 
 constexpr int kSkyOrder = -100;
 constexpr int kHillsOrder = -90;
-constexpr int kGroundOrder = 0;
+// Above particles and vehicles: what sinks below the ground line (falling gears, debris) is hidden.
+constexpr int kGroundOrder = 60;
 constexpr int kMarksOrder = 1;
 
 SpriteRenderer& Shape(eng::GameObject& o, SpriteShape shape, Color c, int order) {

@@ -14,6 +14,8 @@ const std::string& Component::name() const { return owner_->name(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
+  if (enabled)
+    if (Engine* e = Engine::TryGet()) e->MarkStartsPending();
   if (!awoken_ || destroyRequested_) return;
   if (enabled && owner_->activeInHierarchy() && !enableDelivered_) {
     enableDelivered_ = true;

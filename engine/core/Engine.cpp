@@ -79,6 +79,7 @@ std::vector<GameObject*> Engine::FindAllRoots() const {
 void Engine::Register(Component& c) {
   components_.push_back(&c);
   pendingStart_.push_back(Ref<Component>(&c));
+  startsPending_ = true;
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(Ref<Component>(&c));
     return;
@@ -111,6 +112,7 @@ Engine::BuildScope::~BuildScope() {
 }
 
 void Engine::OnActiveChanged(GameObject& object, bool nowActive) {
+  if (nowActive) startsPending_ = true;
   std::vector<const GameObject*> subtree;
   object.CollectDepthFirst(subtree, true);
   for (const GameObject* o : subtree) {
@@ -312,7 +314,10 @@ void Engine::ForEachModule(F&& f) {
 }
 
 void Engine::FlushStarts() {
-  if (pendingStart_.empty()) return;
+  // Waiting components (on inactive objects, disabled) are looked at again only after something
+  // was created, enabled or activated.
+  if (pendingStart_.empty() || !startsPending_) return;
+  startsPending_ = false;
   auto pending = std::move(pendingStart_);
   pendingStart_.clear();
   std::vector<Ref<Component>> keep;

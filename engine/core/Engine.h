@@ -119,6 +119,8 @@ class Engine {
     BuildScope& operator=(const BuildScope&) = delete;
   };
   bool building() const { return buildDepth_ > 0; }
+  // Something may now be ready for its first frame (a component enabled or activated).
+  void MarkStartsPending() { startsPending_ = true; }
 
   // Scenes
   SceneManager& scenes() { return *scenes_; }
@@ -178,6 +180,7 @@ class Engine {
   };
   std::vector<TimedDestroy> timedDestroys_;
   int buildDepth_ = 0;
+  bool startsPending_ = false;
   bool quitRequested_ = false;
   bool shutDown_ = false;
   std::unique_ptr<SceneManager> scenes_;
