@@ -13,10 +13,8 @@
 
 namespace sh {
 
-void StickmanPhysicsAnimation::Initialize() {
-  if (!animationController || !physicsController) return;
+void StickmanPhysicsAnimation::ConnectLimbs() {
   animationControllerStartPosition = animationController->transform().position();
-
   connectedLimbs.clear();
   for (auto& [a, p] : StickmanSkeletonUtils::GetConnectedLimbs(animationController->GetSkeletonLimbs(),
                                                                 physicsController->GetSkeletonLimbs()))
@@ -24,7 +22,11 @@ void StickmanPhysicsAnimation::Initialize() {
   connectedSpecializedLimbs.clear();
   for (auto& [a, p] : StickmanSkeletonUtils::GetConnectedSpecializedLimbs(*animationController, *physicsController))
     connectedSpecializedLimbs.emplace_back(a, p);
+}
 
+void StickmanPhysicsAnimation::Initialize() {
+  if (!animationController || !physicsController) return;
+  ConnectLimbs();
   animationController->Initialize(*this);
   physicsController->Initialize(*this);
   animationController->SetInitializationPose();
@@ -33,14 +35,7 @@ void StickmanPhysicsAnimation::Initialize() {
 
 void StickmanPhysicsAnimation::InitializeInEditor() {
   if (!animationController || !physicsController) return;
-  animationControllerStartPosition = animationController->transform().position();
-  connectedLimbs.clear();
-  for (auto& [a, p] : StickmanSkeletonUtils::GetConnectedLimbs(animationController->GetSkeletonLimbs(),
-                                                                physicsController->GetSkeletonLimbs()))
-    connectedLimbs.emplace_back(a, p);
-  connectedSpecializedLimbs.clear();
-  for (auto& [a, p] : StickmanSkeletonUtils::GetConnectedSpecializedLimbs(*animationController, *physicsController))
-    connectedSpecializedLimbs.emplace_back(a, p);
+  ConnectLimbs();
   animationController->Initialize(*this);
   physicsController->InitializeInEditor(*this);
   animationController->SetInitializationPose();

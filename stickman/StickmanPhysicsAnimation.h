@@ -89,6 +89,8 @@ class StickmanPhysicsAnimation : public eng::Component {
   void Update() override;
 
  private:
+  // Pairs every animated limb with its physical twin.
+  void ConnectLimbs();
   void Launch(eng::Vec2 direction, float force, const JumpEventParams& params);
   void EnableLimbColliders(bool enable);
 };
