@@ -1,7 +1,5 @@
 #include "app/Autoplay.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -58,11 +56,9 @@ void StatsRecorder::Update() {
                                                                             : "none";
     run["goal"] = {{"name", s.goal->goalName}, {"reward", s.goal->goalReward}, {"progress", progress}};
   }
+  runs_.push_back(std::move(run));
   nlohmann::json doc;
-  nlohmann::json runs = runsJson_.empty() ? nlohmann::json::array() : nlohmann::json::parse(runsJson_);
-  runs.push_back(run);
-  runsJson_ = runs.dump();
-  doc["runs"] = runs;
+  doc["runs"] = runs_;
   doc["balance"] = sh::Economy::instance().money();
   std::string error;
   if (!eng::Files::AtomicWrite(path, doc.dump(2) + "\n", &error)) eng::LogError("Statistics not written: ", error);

@@ -2,6 +2,8 @@
 // Plays a run by itself through the same input a player uses: holds the gas (Space) from the
 // start, presses the dismount key (Enter) at one game time and releases it at another, and asks the
 // engine to quit shortly after the first run has ended.
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 #include "engine/core/Component.h"
 
@@ -29,7 +31,7 @@ class StatsRecorder : public eng::Component {
  private:
   int seenRuns_ = 0;
   const void* seenController_ = nullptr;
-  std::string runsJson_;  // the "runs" array's entries so far
+  nlohmann::json runs_ = nlohmann::json::array();  // every finished run so far
 };
 
 }  // namespace app

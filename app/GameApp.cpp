@@ -29,6 +29,13 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+#ifdef SH_HAVE_RENDER
+void SaveScreenshot(eng::RenderDevice* device, const std::string& file, const std::string& when) {
+  if (device && device->SaveScreenshot(file)) eng::LogInfo("Screenshot ", file, when);
+  else eng::LogError("Screenshot ", file, " failed");
+}
+#endif
+
 // The first scene: the menu once it exists, level 0 (scene 1) until then.
 int DefaultScene() {
   if (eng::SceneRegistry::Has(0)) return 0;
@@ -112,8 +119,7 @@ int RunGame(const Options& options) {
 #ifdef SH_HAVE_RENDER
     for (auto it = pending.begin(); it != pending.end();) {
       if (it->atSeconds >= 0 && realNow >= it->atSeconds) {
-        if (device && device->SaveScreenshot(it->file)) eng::LogInfo("Screenshot ", it->file, " at ", realNow, " s");
-        else eng::LogError("Screenshot ", it->file, " failed");
+        SaveScreenshot(device, it->file, " at " + std::to_string(realNow) + " s");
         it = pending.erase(it);
       } else {
         ++it;
@@ -124,10 +130,7 @@ int RunGame(const Options& options) {
     if (options.maxSeconds >= 0 && realNow >= options.maxSeconds) break;
   }
 #ifdef SH_HAVE_RENDER
-  for (auto& s : pending) {  // shots without a time (or past the end) show the last frame
-    if (device && device->SaveScreenshot(s.file)) eng::LogInfo("Screenshot ", s.file, " (last frame)");
-    else eng::LogError("Screenshot ", s.file, " failed");
-  }
+  for (auto& s : pending) SaveScreenshot(device, s.file, " (last frame)");  // shots without a time, or past the end
 #endif
   engine.Shutdown();
   eng::LogInfo("Stopped after ", eng::Time::frameCount(), " frames, ", eng::Time::unscaledTime(), " s");

@@ -13,7 +13,7 @@ function(sh_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} ${ARG_DEPS})
-  # The game's subsystems call each other both ways (the spec's class-wide instances); the
+  # The game's subsystems reach each other both ways (through their class-wide instances); the
   # static libraries of such a cycle are repeated on the link line often enough to resolve.
   set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   sh_warnings(${name})

@@ -55,7 +55,7 @@ void GameController::FixedUpdate() {
   // Riders are pinned to the vehicle: in the step in which the vehicle hits the barrier the pins
   // stop them with it, one step before the wheel check notices the crash. The throw uses the
   // speed they had before that step, so keep the last two steps' speeds of every limb.
-  if (gameState_ == GameState::after_gameplay || !player) return;
+  if (gameState_ == GameState::after_gameplay || !player || launched_) return;
   StickmanPhysicsController* physics = player->PhysicsController();
   if (!physics) return;
   physics->ApplyRbFuncToAllLimbs([this](eng::Rigidbody& rb) {
@@ -112,6 +112,8 @@ void GameController::DismountInput(float angle, float /*progress*/) {
         rb.AddTorque({0, 0, eng::Random::Range(-100.f, 100.f)}, eng::ForceMode::Force);
         rb.SetVelocity(d * LaunchSpeed(rb) * 0.85f);
       });
+      launched_ = true;
+      limbSpeeds_.clear();
     }
   }
   if (vehicleController) {

@@ -75,8 +75,9 @@ class GameController : public eng::Component {
   float LaunchSpeed(const eng::Rigidbody& body) const;
 
  private:
-  std::unordered_map<uint64_t, std::array<float, 2>> limbSpeeds_;  // by body instance id
+  std::unordered_map<uint64_t, std::array<float, 2>> limbSpeeds_;  // by body instance id, until the throw
   GameState gameState_ = GameState::before_gameplay;
+  bool launched_ = false;
   int finishedRuns_ = 0;
 };
 

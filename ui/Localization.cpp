@@ -1,9 +1,7 @@
 #include "ui/Localization.h"
 
-#include <utility>
 #include <vector>
 
-#include "engine/core/Resources.h"
 #include "engine/ui/Font.h"
 
 namespace sh {
@@ -92,17 +90,10 @@ std::string Localization::GetWord(const std::string& word, SystemLanguage langua
 }
 
 std::shared_ptr<eng::ui::Font> Localization::GetFont(SystemLanguage language) {
-  static std::vector<std::pair<std::string, std::shared_ptr<eng::ui::Font>>> fonts = [] {
-    std::vector<std::pair<std::string, std::shared_ptr<eng::ui::Font>>> list;
-    for (const std::string& path : eng::Resources::ListFolder("Fonts")) {
-      std::string name = path.substr(path.rfind('/') + 1);
-      list.emplace_back(name, eng::Resources::Load<eng::ui::Font>(path));
-    }
-    return list;
-  }();
+  static const std::vector<std::shared_ptr<eng::ui::Font>> fonts = eng::ui::Font::All();
   const std::string wanted(eng::SystemInfo::LanguageName(language));
-  for (auto& [name, font] : fonts)
-    if (name == wanted) return font;
+  for (const auto& font : fonts)
+    if (font && font->name() == wanted) return font;
   return nullptr;
 }
 

@@ -74,7 +74,6 @@ sh::Ramp& BuildRamp(const LevelLayout& layout) {
   ramp.rampBarrier = &barrier;
   ramp.rampBarrierSprite = &barrierLook;
   ramp.rampBarrierCollider = &barrierCollider;
-  ramp.SetHeightPercent(0.5f);
   return ramp;
 }
 

@@ -23,19 +23,13 @@ namespace {
 class DropTest : public StickmanScene {
  protected:
   void SetUp() override {
-    eng::GameObject& g = eng::CreateObject("GameController");
-    gc = &g.AddComponent<GameController>();
-    stats = &g.AddComponent<RaceStatsManager>();
-    fx = &EffectsManager::instance();
-    test::RegisterPlayerSounds(*fx);
+    AddGameFlow();
     eng::GameObject& ground = test::MakeGround();
     auto& groundSprite = eng::CreateObject("GroundSprite", &ground.transform()).AddComponent<eng::SpriteRenderer>();
     groundSprite.transform().SetLocalPosition({0, -0.5f, 0});
     groundSprite.size = {100, 1};
     groundSprite.color = eng::Color::Hex(0x3B3F46);
-    player = &Spawn({0, 5, 0}, true);
-    gc->player = player;
-    gc->SetGameState(GameState::gameplay);
+    StartGameplay(Spawn({0, 5, 0}, true));
     stats->Initialize();
     engine.Frame();
     // In the air the body follows the stretched stunt pose.
@@ -47,10 +41,6 @@ class DropTest : public StickmanScene {
     for (auto* l : player->PhysicsController()->GetPhysicsLimbs()) low = std::min(low, l->transform().position().y);
     return low;
   }
-  GameController* gc = nullptr;
-  RaceStatsManager* stats = nullptr;
-  EffectsManager* fx = nullptr;
-  StickmanPlayer* player = nullptr;
 };
 
 }  // namespace

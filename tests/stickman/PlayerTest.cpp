@@ -16,17 +16,12 @@ namespace {
 class PlayerTest : public StickmanScene {
  protected:
   void SetUp() override {
-    eng::GameObject& g = eng::CreateObject("GameController");
-    gc = &g.AddComponent<GameController>();
-    stats = &g.AddComponent<RaceStatsManager>();
-    fx = &EffectsManager::instance();
-    test::RegisterPlayerSounds(*fx);
-    player = &Spawn({0, 0, 0}, false);
-    player->PhysicsAnimation()->Initialize();
-    player->HandleEvents();
-    player->PhysicsController()->collisionDamageParameters.minCollisionDamageThreshold = 100;
-    gc->player = player;
-    gc->SetGameState(GameState::gameplay);
+    AddGameFlow();
+    StickmanPlayer& p = Spawn({0, 0, 0}, false);
+    p.PhysicsAnimation()->Initialize();
+    p.HandleEvents();
+    p.PhysicsController()->collisionDamageParameters.minCollisionDamageThreshold = 100;
+    StartGameplay(p);
     engine.RunGameSeconds(1.6);  // past the start-up silence plus the 0.5 s gap
   }
   // A contact of raw measure `raw` on the player's pelvis.
@@ -42,10 +37,6 @@ class PlayerTest : public StickmanScene {
     return static_cast<int>(std::count_if(fx->playedSounds().begin(), fx->playedSounds().end(),
                                           [&](auto& s) { return s.name.rfind(prefix, 0) == 0; }));
   }
-  GameController* gc = nullptr;
-  RaceStatsManager* stats = nullptr;
-  EffectsManager* fx = nullptr;
-  StickmanPlayer* player = nullptr;
 };
 }  // namespace
 

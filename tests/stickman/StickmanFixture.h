@@ -13,6 +13,8 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider.h"
+#include "game/GameController.h"
+#include "game/RaceStatsManager.h"
 #include "stickman/StickmanAnimationController.h"
 #include "stickman/StickmanPhysicsAnimation.h"
 #include "stickman/StickmanPhysicsController.h"
@@ -55,7 +57,26 @@ class StickmanScene : public ::testing::Test {
     return *o.GetComponent<StickmanPlayer>();
   }
   StickmanPhysicsLimb& Limb(StickmanPlayer& p, const std::string& name) { return *p.PhysicsController()->GetLimb(name); }
+  // The game controller and race statistics a player reports to, and the effects manager with the
+  // player's sounds.
+  void AddGameFlow() {
+    eng::GameObject& g = eng::CreateObject("GameController");
+    gc = &g.AddComponent<GameController>();
+    stats = &g.AddComponent<RaceStatsManager>();
+    fx = &EffectsManager::instance();
+    RegisterPlayerSounds(*fx);
+  }
+  // `player` becomes the game controller's player in a running game.
+  void StartGameplay(StickmanPlayer& p) {
+    player = &p;
+    gc->player = &p;
+    gc->SetGameState(GameState::gameplay);
+  }
   eng::Engine engine;
+  GameController* gc = nullptr;
+  RaceStatsManager* stats = nullptr;
+  EffectsManager* fx = nullptr;
+  StickmanPlayer* player = nullptr;
 };
 
 }  // namespace sh::test
