@@ -10,15 +10,11 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/SystemInfo.h"
-#ifdef SH_HAVE_RENDER
 #include "engine/render/RenderDevice.h"
-#endif
-#ifdef SH_HAVE_CONTENT
 #include "app/Autoplay.h"
 #include "content/registry/Content.h"
 #include "engine/core/Preferences.h"
 #include "game/SavedKeys.h"
-#endif
 
 namespace app {
 namespace {
@@ -29,12 +25,10 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
-#ifdef SH_HAVE_RENDER
 void SaveScreenshot(eng::RenderDevice* device, const std::string& file, const std::string& when) {
   if (device && device->SaveScreenshot(file)) eng::LogInfo("Screenshot ", file, when);
   else eng::LogError("Screenshot ", file, " failed");
 }
-#endif
 
 // The first scene: the menu once it exists, level 0 (scene 1) until then.
 int DefaultScene() {
@@ -66,21 +60,16 @@ int RunGame(const Options& options) {
     return 2;
   }
 
-#ifdef SH_HAVE_CONTENT
   sh::content::RegisterContent();
-#endif
   int scene = options.scene >= 0 ? options.scene : DefaultScene();
   if (scene < 0 || !eng::SceneRegistry::Has(scene)) {
     eng::LogError("Scene ", scene, " is not in the build (", eng::SceneRegistry::count(), " scenes)");
     return 1;
   }
-#ifdef SH_HAVE_RENDER
   eng::RenderDevice* device = eng::RenderDevice::Get();
   if (!device) eng::LogWarning("No renderer: running without pictures");
   // Headless frames are simulated without drawing; a screenshot draws the state it shows.
   if (device && headless) device->SetDrawing(false);
-#endif
-#ifdef SH_HAVE_CONTENT
   if (options.autoplay) {
     // The ramp height is the player's saved choice; the level applies it on its first frame.
     eng::Preferences::SetFloat(sh::keys::ramp_height, options.autoplay->ramp);
@@ -94,7 +83,6 @@ int RunGame(const Options& options) {
     eng::DontDestroyOnLoad(recorder);
     recorder.AddComponent<StatsRecorder>().path = options.statsJson;
   }
-#endif
   engine.scenes().LoadSceneNow(scene);
 
   std::vector<Screenshot> pending = options.screenshots;
@@ -116,7 +104,6 @@ int RunGame(const Options& options) {
     }
     engine.Frame(dt);
     const double realNow = eng::Time::unscaledTime();
-#ifdef SH_HAVE_RENDER
     for (auto it = pending.begin(); it != pending.end();) {
       if (it->atSeconds >= 0 && realNow >= it->atSeconds) {
         SaveScreenshot(device, it->file, " at " + std::to_string(realNow) + " s");
@@ -125,13 +112,10 @@ int RunGame(const Options& options) {
         ++it;
       }
     }
-#endif
     if (options.frames >= 0 && eng::Time::frameCount() >= options.frames) break;
     if (options.maxSeconds >= 0 && realNow >= options.maxSeconds) break;
   }
-#ifdef SH_HAVE_RENDER
   for (auto& s : pending) SaveScreenshot(device, s.file, " (last frame)");  // shots without a time, or past the end
-#endif
   engine.Shutdown();
   eng::LogInfo("Stopped after ", eng::Time::frameCount(), " frames, ", eng::Time::unscaledTime(), " s");
   return 0;

@@ -13,10 +13,24 @@ function(sh_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} ${ARG_DEPS})
-  # The game's subsystems reach each other both ways (through their class-wide instances); the
-  # static libraries of such a cycle are repeated on the link line often enough to resolve.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   sh_warnings(${name})
+endfunction()
+
+# sh_gameplay_sources(SOURCES ... DEPS ...): a subsystem folder's sources join the gameplay library,
+# with the engine modules and packages they stand on.
+function(sh_gameplay_sources)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  target_sources(sh_gameplay PRIVATE ${ARG_SOURCES})
+  target_link_libraries(sh_gameplay PUBLIC ${ARG_DEPS})
+endfunction()
+
+# sh_content_sources(SOURCES ... DEPS ...): the same for a content folder.
+function(sh_content_sources)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  target_sources(sh_content PRIVATE ${ARG_SOURCES})
+  target_link_libraries(sh_content PUBLIC ${ARG_DEPS})
 endfunction()
 
 # sh_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
@@ -30,14 +44,9 @@ function(sh_test name)
     PROPERTIES ENVIRONMENT "SH_RESOURCES=${SH_RESOURCE_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 endfunction()
 
-# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order (folders not
-# written yet are skipped).
+# sh_add_subfolders(a b ...): adds the named subfolders; each must have its CMakeLists.txt.
 function(sh_add_subfolders)
-  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child ${children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-    endif()
+  foreach(child ${ARGN})
+    add_subdirectory(${child})
   endforeach()
 endfunction()

@@ -1,9 +1,6 @@
 #include "stickman/StickmanAnimationController.h"
 
-#if __has_include("engine/anim/Animator.h")
 #include "engine/anim/Animator.h"
-#define SH_HAS_ANIMATOR 1
-#endif
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,9 +24,7 @@ std::vector<StickmanSkeletonLimb*> StickmanAnimationController::GetSkeletonLimbs
 
 void StickmanAnimationController::Initialize(StickmanPhysicsAnimation& controller) {
   animationPhysicsController = &controller;
-#ifdef SH_HAS_ANIMATOR
   if (!animator) animator = GetComponent<eng::Animator>();
-#endif
   for (auto& l : animationLimbs)
     if (l && l->spriteRenderer) l->spriteRenderer->sortingOrder = StickmanSkeletonUtils::OrderLayer(l->GetLimbName());
   SetFloat("stunt_transition_speed", 1.f / defaultStuntTransitionTime);
@@ -107,23 +102,14 @@ void StickmanAnimationController::SetJumpFromPositionDirection(eng::Vec2 jumpDir
 
 void StickmanAnimationController::Play(const std::string& name, float crossFadeValue, int layer) {
   lastRequestedState_ = name;
-#ifdef SH_HAS_ANIMATOR
   if (!animator) return;
   if (crossFadeValue == -1.f) animator->Play(name, layer, 0.f);
   else animator->CrossFade(name, crossFadeValue, layer);
-#else
-  (void)crossFadeValue;
-  // Without a state machine a state shows as the stored pose of the same name, if any.
-  if (layer == 0)
-    if (const StickmanSkeletonPose* pose = posesHolder.GetPose(name)) StickmanSkeletonPoseHolder::ApplyPose(*pose, *this);
-#endif
 }
 
 void StickmanAnimationController::SetFloat(const std::string& name, float value) {
   floats_[name] = value;
-#ifdef SH_HAS_ANIMATOR
   if (animator) animator->SetFloat(name, value);
-#endif
 }
 
 float StickmanAnimationController::GetFloat(const std::string& name) const {

@@ -23,10 +23,7 @@
 #include "stickman/StickmanPhysicsAnimation.h"
 #include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPhysicsLimb.h"
-#if __has_include("camera_fx/CameraFollow.h")
 #include "camera_fx/CameraFollow.h"
-#define SH_HAS_CAMERA_FOLLOW 1
-#endif
 
 namespace sh {
 
@@ -134,10 +131,8 @@ void StickmanPlayer::ResetPlayer() {
     bridge->useAutoGrab = false;
   }
   if (pc) pc->UseComponentFunc<eng::Collider>([](eng::Collider& c) { c.SetEnabled(false); });
-#ifdef SH_HAS_CAMERA_FOLLOW
   if (playerCamera && anim)
     if (StickmanAnimationLimb* root = anim->GetLimb("spine0")) playerCamera->SetCameraTarget(*root->GetLimbTransform());
-#endif
 }
 
 // ---- Health ----

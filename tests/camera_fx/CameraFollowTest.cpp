@@ -251,7 +251,6 @@ TEST_F(CameraFollowTest, TransitionsRunInGameTime) {
   eng::Time::SetTimeScale(1);
 }
 
-#ifdef SH_HAS_STICKMAN_CONTENT
 #include "content/stickman/StickmanPrefab.h"
 #include "stickman/StickmanPlayer.h"
 
@@ -275,4 +274,3 @@ TEST_F(CameraFollowTest, DeathSlowsTimeAndClosesInOnThePhysicalChest) {
   EXPECT_TRUE(cam->TempFollowStopped());
   EXPECT_FLOAT_EQ(Size(), 10);
 }
-#endif
