@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <cmath>
 
 namespace app {
@@ -67,7 +69,46 @@ bool ParseAutoplay(const std::string& s, Autoplay& a, std::string& error) {
   return true;
 }
 
+struct OptionHelp {
+  const char* option;
+  const char* what;
+};
+
+const OptionHelp kOptionHelp[] = {
+    {"--headless", "run without a window (also chosen when there is no display); frames are 1/60 s"},
+    {"--scene N", "start in scene N: 0 is the menu, level i is scene i + 1"},
+    {"--data-dir DIR", "keep preferences and downloads in DIR (default ~/.local/share/stickman-hurtle)"},
+    {"--lang CODE", "play in this language (en, ru, zh, ...) instead of the system's"},
+    {"--seed N", "seed of the random numbers, so that a headless run repeats exactly"},
+    {"--frames N", "stop after N frames"},
+    {"--max-seconds S", "stop after S seconds of real (frame) time"},
+    {"--autoplay ramp=R,press=T1,release=T2",
+     "hold the gas from the start, set the ramp height to R (0..1), press the jump button at game time T1 and "
+     "release it at T2"},
+    {"--screenshot FILE[@S]", "save the frame at S seconds of real time as PNG (the last frame without @S); "
+                              "may be repeated"},
+    {"--stats-json FILE", "write each finished run's statistics and the balance to FILE"},
+    {"--host desktop|none", "the host activity: the desktop stand-in (default) or none"},
+    {"--help, -h", "print this help and exit"},
+    {"--version", "print the game's version and exit"},
+};
+
 }  // namespace
+
+std::string VersionLine() { return std::string("stickman-hurtle ") + SH_VERSION; }
+
+std::string HelpText() {
+  size_t width = 0;
+  for (const OptionHelp& o : kOptionHelp) width = std::max(width, std::string_view(o.option).size());
+  std::string text = UsageLine();
+  text += "\n\noptions:\n";
+  for (const OptionHelp& o : kOptionHelp) {
+    std::string option = o.option;
+    option.resize(std::max(width, option.size()) + 2, ' ');
+    text += "  " + option + o.what + "\n";
+  }
+  return text;
+}
 
 const char* UsageLine() {
   return "usage: stickman-hurtle [--headless] [--scene N] [--data-dir DIR] [--lang en|ru|zh|...] [--seed N] "
@@ -93,6 +134,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--scene") {
       int64_t n = 0;
       if (!value(v)) return r;

@@ -31,6 +31,7 @@ struct Options {
   std::string statsJson;
   std::string host = "desktop";
   bool help = false;
+  bool version = false;
 };
 
 struct ParseResult {
@@ -41,5 +42,9 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 const char* UsageLine();
+// The usage line, then one line per option saying what it does (--help).
+std::string HelpText();
+// "stickman-hurtle 0.1.0" (--version).
+std::string VersionLine();
 
 }  // namespace app

@@ -16,7 +16,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (parsed.options.help) {
-    std::printf("%s\n", app::UsageLine());
+    std::printf("%s", app::HelpText().c_str());
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::printf("%s\n", app::VersionLine().c_str());
     return 0;
   }
   return app::RunGame(parsed.options);

@@ -49,3 +49,28 @@ TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
     EXPECT_FALSE(r.error.empty());
   }
 }
+
+TEST(CommandLine, HelpSaysWhatEachOptionDoesAndVersionIsKnown) {
+  auto help = ParseCommandLine({"--help"});
+  ASSERT_TRUE(help.ok());
+  EXPECT_TRUE(help.options.help);
+  auto version = ParseCommandLine({"--version"});
+  ASSERT_TRUE(version.ok()) << version.error;
+  EXPECT_TRUE(version.options.version);
+
+  const std::string text = app::HelpText();
+  EXPECT_EQ(text.rfind(app::UsageLine(), 0), 0u) << "the help starts with the usage line";
+  // Every option of the usage line has a line of its own that says something about it.
+  for (const char* option : {"--headless", "--scene", "--data-dir", "--lang", "--seed", "--frames", "--max-seconds",
+                             "--autoplay", "--screenshot", "--stats-json", "--host", "--help", "--version"}) {
+    const std::string start = std::string("\n  ") + option;
+    const size_t at = text.find(start);
+    ASSERT_NE(at, std::string::npos) << option;
+    const size_t end = text.find('\n', at + 1);
+    const std::string line = text.substr(at + 1, end - at - 1);
+    EXPECT_GT(line.size(), start.size() + 20) << line;
+  }
+  const std::string v = app::VersionLine();
+  EXPECT_EQ(v.rfind("stickman-hurtle ", 0), 0u);
+  EXPECT_NE(v.find_first_of("0123456789"), std::string::npos) << v;
+}
