@@ -1,5 +1,6 @@
 #include "engine/data/XmlRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Files.h"
@@ -31,6 +32,53 @@ std::string WithCrLf(std::string_view text) {
   }
   while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
   return out;
+}
+
+// The deepest nesting of the document's nodes (the document element is at depth 1), walked without
+// recursion so that any nesting is measured safely.
+int Depth(const pugi::xml_document& doc) {
+  int depth = 0, deepest = 0;
+  pugi::xml_node n = doc.first_child();
+  while (n) {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n && !n.next_sibling()) {
+      n = n.parent();
+      --depth;
+      if (n == doc) return deepest;
+    }
+    if (!n) break;
+    n = n.next_sibling();
+    --depth;
+  }
+  return deepest;
+}
+
+// The bytes the house form adds for indentation and line ends, counted before formatting.
+size_t IndentBytes(const pugi::xml_document& doc) {
+  size_t bytes = 0;
+  int depth = 0;
+  pugi::xml_node n = doc.first_child();
+  while (n) {
+    bytes += 2u * static_cast<size_t>(depth) + 2u;
+    if (n.first_child()) {
+      n = n.first_child();
+      ++depth;
+      continue;
+    }
+    while (n && !n.next_sibling()) {
+      n = n.parent();
+      --depth;
+      if (n == doc) return bytes;
+    }
+    if (!n) break;
+    n = n.next_sibling();
+  }
+  return bytes;
 }
 
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_comments;
@@ -102,6 +150,11 @@ std::string Format(const pugi::xml_document& doc) {
 }
 
 bool Parse(std::string_view text, pugi::xml_document& doc, std::string& error) {
+  if (text.size() > kMaxDocumentBytes) {
+    error = "document of " + std::to_string(text.size()) + " bytes is larger than " +
+            std::to_string(kMaxDocumentBytes);
+    return false;
+  }
   const pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_auto);
   if (!r) {
     error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
@@ -109,6 +162,10 @@ bool Parse(std::string_view text, pugi::xml_document& doc, std::string& error) {
   }
   if (!doc.document_element()) {
     error = "no document element";
+    return false;
+  }
+  if (Depth(doc) > kMaxDepth) {
+    error = "elements nested deeper than " + std::to_string(kMaxDepth) + " levels";
     return false;
   }
   return true;
@@ -136,20 +193,32 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 }  // namespace detail
 
 std::optional<std::string> Reformat(std::string_view text, std::string* error) {
-  pugi::xml_document doc;
   std::string why;
-  if (!detail::Parse(text, doc, why)) {
-    detail::ReportFailure("document", why);
-    if (error) *error = why;
-    return std::nullopt;
+  try {
+    pugi::xml_document doc;
+    if (detail::Parse(text, doc, why)) {
+      const size_t estimate = text.size() + detail::IndentBytes(doc);
+      if (estimate <= kMaxFormattedBytes) return detail::Format(doc);
+      why = "document would take " + std::to_string(estimate) + " bytes indented, more than " +
+            std::to_string(kMaxFormattedBytes);
+    }
+  } catch (const std::exception& e) {
+    why = e.what();
   }
-  return detail::Format(doc);
+  detail::ReportFailure("document", why);
+  if (error) *error = why;
+  return std::nullopt;
 }
 
 bool ReplaceFileWithDocument(const std::filesystem::path& path, std::string_view text) {
-  std::optional<std::string> formatted = Reformat(text);
-  if (!formatted) return false;
-  return detail::WriteFile(path, *formatted);
+  try {
+    std::optional<std::string> formatted = Reformat(text);
+    if (!formatted) return false;
+    return detail::WriteFile(path, *formatted);
+  } catch (const std::exception& e) {
+    LogWarning("XML file ", path.string(), " could not be written: ", e.what());
+    return false;
+  }
 }
 
 }  // namespace eng::xml

@@ -14,6 +14,8 @@
 // Reading: whitespace between elements is ignored, a missing element keeps the record's default,
 // unknown elements are ignored; a document element of another name, or a value that is not of its
 // field's type, maps to nothing with one log line. An enumeration also reads its number.
+// Documents come from the network: text over kMaxDocumentBytes or nested deeper than kMaxDepth
+// is refused before anything else is done with it, and no reader lets an exception out.
 // Writing: UTF-8 with an XML declaration, two blanks per level, "\r\n" line ends (also for line
 // breaks inside values).
 #include <array>
@@ -33,6 +35,11 @@
 #include "engine/data/RecordMacros.h"
 
 namespace eng::xml {
+
+// Largest document text read, deepest element nesting, and largest re-indented document.
+inline constexpr size_t kMaxDocumentBytes = 8u << 20;
+inline constexpr int kMaxDepth = 64;
+inline constexpr size_t kMaxFormattedBytes = 32u << 20;
 
 template <class T, class M>
 struct Field {
@@ -86,6 +93,7 @@ std::string_view Trim(std::string_view text);
 void ReportFailure(std::string_view what, std::string_view why);
 // Writes `doc` in the house form (declaration, two-blank indent, "\r\n").
 std::string Format(const pugi::xml_document& doc);
+// Parses within the limits above; false with `error` set otherwise.
 bool Parse(std::string_view text, pugi::xml_document& doc, std::string& error);
 void AddSchemaNamespaces(pugi::xml_node root);
 std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path);
@@ -227,13 +235,17 @@ std::string ToXml(const T& record) {
 template <RecordType T>
 std::optional<T> FromXml(std::string_view text, std::string* error = nullptr) {
   std::string why;
-  pugi::xml_document doc;
-  T record{};
-  if (!detail::Parse(text, doc, why)) {
-  } else if (std::string_view(doc.document_element().name()) != RecordName<T>()) {
-    why = std::string("document element is <") + doc.document_element().name() + ">, expected <" + RecordName<T>() + ">";
-  } else if (detail::ReadValue(doc.document_element(), record, why)) {
-    return record;
+  try {
+    pugi::xml_document doc;
+    T record{};
+    if (!detail::Parse(text, doc, why)) {
+    } else if (std::string_view(doc.document_element().name()) != RecordName<T>()) {
+      why = std::string("document element is <") + doc.document_element().name() + ">, expected <" + RecordName<T>() + ">";
+    } else if (detail::ReadValue(doc.document_element(), record, why)) {
+      return record;
+    }
+  } catch (const std::exception& e) {
+    why = e.what();
   }
   detail::ReportFailure(RecordName<T>(), why);
   if (error) *error = why;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <string_view>
 #include <map>
 #include <mutex>
 
@@ -108,15 +110,24 @@ detail::HttpResult Finish(Transfer& t, CURLcode code) {
   return r;
 }
 
+bool IsHttps(const std::string& url) {
+  static constexpr std::string_view kScheme = "https://";
+  if (url.size() < kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  return true;
+}
+
 void Configure(Transfer& t) {
   const HttpSettings& s = t.state->settings;
   CURL* e = t.easy;
   curl_easy_setopt(e, CURLOPT_URL, t.state->url.c_str());
   curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  // Addresses come from downloaded documents: speak HTTP only, also after a redirect.
+  // Addresses come from downloaded documents: speak HTTP only, also after a redirect, and never
+  // let a redirect take an https request down to plain http.
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(t.state->url) ? "https" : "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, std::max(0L, s.maxRedirects));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(s.timeoutSeconds));

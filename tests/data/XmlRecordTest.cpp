@@ -274,3 +274,44 @@ TEST(XmlRecord, FilesRoundTripAndAMissingFileIsNoError) {
   EXPECT_EQ(Files::ReadAll(dir.path / "sample.xml").value(), kSampleXml);
   EXPECT_EQ(xml::LoadFile<CrossPromoApp>(dir.path / "sample.xml"), Sample());
 }
+
+namespace {
+std::string Nested(int depth, std::string_view name = "a") {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<" + std::string(name) + ">";
+  for (int i = 0; i < depth; ++i) text += "</" + std::string(name) + ">";
+  return text;
+}
+}  // namespace
+
+TEST(XmlRecord, DeepOrHugeDocumentsAreRefusedAndTheFileKept) {
+  // Re-indenting grows with the square of the nesting, so nesting is bounded before anything else.
+  EXPECT_TRUE(xml::Reformat(Nested(xml::kMaxDepth)));
+  LogCapture log;
+  std::string error;
+  EXPECT_FALSE(xml::Reformat(Nested(xml::kMaxDepth + 1), &error));
+  EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+  EXPECT_FALSE(xml::Reformat(Nested(20000)));
+  EXPECT_FALSE(xml::FromXml<CrossPromoFtpManager>(Nested(20000, "CrossPromoFtpManager")));
+  EXPECT_TRUE(log.Contains("nested deeper"));
+
+  // A document larger than the cap is refused unread.
+  std::string big = "<CrossPromoApp><description>" + std::string(xml::kMaxDocumentBytes, 'x') + "</description></CrossPromoApp>";
+  EXPECT_FALSE(xml::FromXml<CrossPromoApp>(big, &error));
+  EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+
+  // Within both bounds a document may still grow past the cap once indented: 300000 leaves at
+  // depth 61 take about 37 MB.
+  std::string wide;
+  for (int i = 0; i < 60; ++i) wide += "<b>";
+  for (int i = 0; i < 300000; ++i) wide += "<c/>";
+  for (int i = 0; i < 60; ++i) wide += "</b>";
+  EXPECT_FALSE(xml::Reformat(wide, &error));
+  EXPECT_NE(error.find("indented"), std::string::npos) << error;
+
+  TempDir dir;
+  const auto file = dir.path / "doc.xml";
+  ASSERT_TRUE(xml::ReplaceFileWithDocument(file, "<CrossPromoApp><name>kept</name></CrossPromoApp>"));
+  EXPECT_FALSE(xml::ReplaceFileWithDocument(file, Nested(5000)));
+  EXPECT_EQ(xml::LoadFile<CrossPromoApp>(file)->name, "kept");
+}

@@ -261,4 +261,37 @@ TEST(HttpTls, PeersAreVerified) {
   server.stop();
   thread.join();
 }
+
+TEST(HttpTls, RedirectsNeverLeaveHttps) {
+  testing_net::TestServer plain;
+  bool plainHit = false;
+  plain.server().Get("/hello", [&](const httplib::Request&, httplib::Response& r) {
+    plainHit = true;
+    r.set_content("in the clear", "text/plain");
+  });
+  plain.Start();
+  httplib::SSLServer server(SH_TEST_TLS_DIR "/cert.pem", SH_TEST_TLS_DIR "/key.pem");
+  ASSERT_TRUE(server.is_valid());
+  server.Get("/hello", [](const httplib::Request&, httplib::Response& r) { r.set_content("secret", "text/plain"); });
+  server.Get("/down", [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(plain.Url("/hello")); });
+  server.Get("/again", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/hello"); });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  const std::string base = "https://127.0.0.1:" + std::to_string(port);
+  {
+    Engine engine;
+    HttpSettings s;
+    s.caFile = SH_TEST_TLS_DIR "/cert.pem";
+    HttpRequest down = HttpRequest::Get(base + "/down", s);
+    FramesUntilDone(engine, down);
+    EXPECT_EQ(down.errorKind(), HttpError::refused) << down.error();
+    EXPECT_FALSE(plainHit);
+    HttpRequest again = HttpRequest::Get(base + "/again", s);
+    FramesUntilDone(engine, again);
+    EXPECT_TRUE(again.succeeded()) << again.error();
+    EXPECT_EQ(again.text(), "secret");
+  }
+  server.stop();
+  thread.join();
+}
 #endif

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include "engine/core/Engine.h"
 #include "engine/net/PictureSprite.h"
 
@@ -9,13 +11,13 @@ TEST(PictureSprite, TextureAndSpriteFollowThePicture) {
   Engine engine;
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32));
   SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
-  std::vector<uint8_t> bmp(40 * 20 * 4 + 1024);
-  SDL_RWops* rw = SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size()));
-  ASSERT_EQ(SDL_SaveBMP_RW(s.get(), rw, 0), 0);
-  bmp.resize(static_cast<size_t>(SDL_RWtell(rw)));
+  std::vector<uint8_t> png(40 * 20 * 4 + 1024);
+  SDL_RWops* rw = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+  ASSERT_EQ(IMG_SavePNG_RW(s.get(), rw, 0), 0);
+  png.resize(static_cast<size_t>(SDL_RWtell(rw)));
   SDL_RWclose(rw);
 
-  std::optional<Picture> p = Picture::FromBytes(bmp, Picture::kBottomRight);
+  std::optional<Picture> p = Picture::FromBytes(png, Picture::kBottomRight);
   ASSERT_TRUE(p);
   auto& sprite = CreateObject("icon").AddComponent<SpriteRenderer>();
   ShowPicture(sprite, *p);
