@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -119,6 +120,8 @@ void Canvas::OnDisable() { Unregister(); }
 
 void Canvas::Register() {
   if (registered_) return;
+  // A canvas on screen takes pointers: its buttons get the mouse and the fingers.
+  EventSystem::Get();
   RenderDevice* d = RenderDevice::Get();
   if (!d) return;
   Ref<Canvas> self(this);

@@ -53,8 +53,8 @@ class EventSystem : public EngineModule {
   // Movement in pixels after a press before a drag begins.
   float dragThreshold = 10;
 
-  // The running engine's event system; attaches itself (and input) on first use. Canvases
-  // attach it when they are enabled.
+  // The running engine's event system; attaches itself (and input) on first use. Every canvas
+  // attaches it when it is enabled, so a scene of canvases takes the mouse and fingers as built.
   static EventSystem& Get();
   static EventSystem* TryGet();
 

@@ -1,6 +1,9 @@
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "tests/ui/UiFixture.h"
 
@@ -169,6 +172,61 @@ TEST_F(Events, HandlerDestroyingItsObjectDuringAnEventIsSafe) {
   Pointer(Screen({0, 0}), true);
   Pointer(Screen({0, 0}), false);  // the object is gone: no up, no click, no crash
   EXPECT_EQ(log, (std::vector<std::string>{"btn:enter", "btn:down"}));
+}
+
+}  // namespace
+}  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// The game builds canvases and nothing else: the canvas itself must bring the event system, so
+// that mouse events from SDL (a real window) reach its buttons. Tests elsewhere attach the
+// event system by hand, which hid that it was never there in the game.
+TEST(CanvasPointers, SdlMouseEventsReachAButtonWithoutAnEventSystemSetUpByHand) {
+  Engine engine;
+  ASSERT_NE(RenderDevice::Get(), nullptr);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  GameObject& canvasObject = CreateObject("Canvas");
+  ui::RectTransform::Of(canvasObject);
+  canvasObject.AddComponent<ui::Canvas>();
+  canvasObject.AddComponent<ui::CanvasScaler>();
+  GameObject& buttonObject = CreateObject("Button", &canvasObject.transform());
+  ui::RectTransform::Of(buttonObject).Set({1, 0}, {1, 0}, {1, 0}, {-40, 40}, {200, 120});
+  buttonObject.AddComponent<ui::Image>();
+  int clicks = 0;
+  buttonObject.AddComponent<ui::Button>().onClick.AddListener([&] { ++clicks; });
+  engine.Frame();
+
+  // SDL's window coordinates run top-down; the button sits 40 px from the bottom-right corner.
+  const int x = RenderDevice::kDefaultWidth - 140, y = RenderDevice::kDefaultHeight - 100;
+  auto push = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  push(SDL_MOUSEMOTION);
+  push(SDL_MOUSEBUTTONDOWN);
+  engine.Frame();
+  EXPECT_TRUE(ui::EventSystem::TryGet() && ui::EventSystem::TryGet()->IsPointerOverGameObject());
+  push(SDL_MOUSEBUTTONUP);
+  engine.Frame();
+  EXPECT_EQ(clicks, 1);
+  // A press and release within one frame (a quick click) counts too.
+  push(SDL_MOUSEBUTTONDOWN);
+  push(SDL_MOUSEBUTTONUP);
+  engine.Frame();
+  EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
