@@ -1,0 +1,110 @@
+#pragma once
+// The level objects, one builder per object: each takes its placement and its tunables and builds
+// the object (look, colliders, components) at the root of the scene being built, ready for a level
+// to place. Levels call them from their scene builders:
+//
+//   auto& pyramid = content::objects::BuildStickmanPyramid({30, 0, 0}, {});
+//   auto& barrel = content::objects::BuildExplosiveBarrel({45, 0, 0}, {});
+//
+// Every object's look follows the art direction: flat saturated shapes with a darker outline.
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+
+namespace sh {
+class StickmanPlayer;
+class StickmanPyramidUnit;
+class PyramidLevelController;
+class CrashController;
+class BowTarget;
+class SoccerBall;
+class SoccerGoals;
+class BasketballRing;
+class SimpleRing;
+class FiredRing;
+class GiantCage;
+}  // namespace sh
+
+namespace content::objects {
+
+// ---- Secondary stickmen ----
+
+struct PyramidUnitOptions {
+  // The layers whose contact wakes the unit; 0 means the stickman layer (any contact with a body
+  // that moves, since a frozen unit only touches moving bodies).
+  eng::LayerMask activateMask = 0;
+};
+
+// A stickman standing with its feet at `feet` that freezes one frame after the start.
+sh::StickmanPyramidUnit& BuildPyramidStickman(eng::Vec3 feet, const PyramidUnitOptions& options = {});
+
+struct PyramidOptions {
+  int baseCount = 4;         // stickmen in the bottom row; each row above holds one fewer
+  float spacing = 0.75f;     // between the stickmen of a row
+  float rowHeight = 1.75f;   // from one row's feet to the next row's
+  PyramidUnitOptions unit;
+};
+
+// A human pyramid whose bottom row stands on y = base.y centred on base.x, with its
+// PyramidLevelController (object "PyramidLevelController") holding every stickman as a target.
+sh::PyramidLevelController& BuildStickmanPyramid(eng::Vec3 base, const PyramidOptions& options = {});
+
+// A crash follow on `stickman`; `trigger` (a collider's object) calls DoCrashFollow on every
+// contact of a layer in `mask`.
+sh::CrashController& BuildCrashFollow(sh::StickmanPlayer& stickman, eng::GameObject& trigger, eng::LayerMask mask);
+
+// ---- Targets and balls ----
+
+struct BowTargetOptions {
+  float radius = 2.f;                      // half the board's height
+  float connectionVelocityThreshold = 30;  // impact speed needed to stick
+  // Bands from the centre out: 10 (bullseye), 5, 3, 1, as fractions of the radius.
+  std::vector<float> bandFractions{0.12f, 0.35f, 0.65f, 1.f};
+  std::vector<int> bandScores{10, 5, 3, 1};
+};
+// A target board standing edge-on with its face to the left at `centre` (the board's centre),
+// on a post down to y = 0, with its result label.
+sh::BowTarget& BuildBowTarget(eng::Vec3 centre, const BowTargetOptions& options = {});
+
+struct SoccerOptions {
+  float ballRadius = 0.45f;
+  float activationDelay = 0;
+  bool focusCameraAfterActivate = true;
+};
+// The ball ("SoccerBall") resting on a plinth whose top is at `plinthTop`; the plinth stands on y = 0.
+sh::SoccerBall& BuildSoccerBall(eng::Vec3 plinthTop, const SoccerOptions& options = {});
+// A goal with its mouth to the left, its left post at `mouth` on the ground, `width` deep and
+// `height` high, with its result label.
+sh::SoccerGoals& BuildSoccerGoals(eng::Vec3 mouth, float width = 3.f, float height = 2.4f);
+
+// A basketball hoop on a pole with a backboard on the right: the rim's centre is at `rim`,
+// `rimWidth` wide. The pole stands on y = 0.
+sh::BasketballRing& BuildBasketballRing(eng::Vec3 rim, float rimWidth = 1.4f);
+
+struct RingOptions {
+  float height = 3.2f;  // the ring's opening, top to bottom
+  eng::Color color = eng::Color::Hex(0x2E86DE);
+  eng::Color activatedColor = eng::Color::Hex(0x3DDC84);
+};
+// A ring seen slightly from the side, standing upright with its centre at `centre`.
+sh::SimpleRing& BuildSimpleRing(eng::Vec3 centre, const RingOptions& options = {});
+struct FiredRingOptions {
+  RingOptions ring{3.2f, eng::Color::Hex(0xFF8C1A), eng::Color::Hex(0xFFD23F)};
+  int fireParticlesCount = 3;
+};
+// A ring rimmed with flames that sets the stickman flying through on fire.
+sh::FiredRing& BuildFiredRing(eng::Vec3 centre, const FiredRingOptions& options = {});
+
+struct GiantCageOptions {
+  float giantHeight = 9.f;   // the giant's standing height
+  float cageSize = 3.f;      // the cage's width and height
+  float swingDegrees = 35;   // how far the arm swings either way
+  float swingSeconds = 2.4f; // one swing there and back
+};
+// A giant standing with its feet at `feet`, swinging a cage on a rope from its right hand toward
+// the run-up (the left), with the cage's door open on the left until a stickman is caught.
+sh::GiantCage& BuildGiantCage(eng::Vec3 feet, const GiantCageOptions& options = {});
+
+}  // namespace content::objects
