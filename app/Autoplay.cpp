@@ -26,7 +26,7 @@ void AutoplayDriver::Update() {
     released_ = true;
     eng::LogInfo("Autoplay: dismount released at ", t, " s");
   }
-  sh::GameController* gc = sh::GameController::instance;
+  sh::GameController* gc = sh::GameController::instance.get();
   if (gc && gc->finishedRuns() > 0 && endSeenAt_ < 0) endSeenAt_ = eng::Time::unscaledTime();
   if (endSeenAt_ >= 0 && eng::Time::unscaledTime() - endSeenAt_ >= quitDelayAfterRun) {
     eng::LogInfo("Autoplay: run finished, quitting");
@@ -35,7 +35,7 @@ void AutoplayDriver::Update() {
 }
 
 void StatsRecorder::Update() {
-  sh::GameController* gc = sh::GameController::instance;
+  sh::GameController* gc = sh::GameController::instance.get();
   if (!gc) return;
   if (gc != seenController_) {  // a reloaded level starts counting again
     seenController_ = gc;

@@ -49,6 +49,9 @@ int RunGame(const Options& options) {
   config.headless = headless;
   config.seed = options.seed;
   config.dataDir = options.dataDir;
+  config.applicationName = "Stickman Hurtle";
+  config.applicationId = "stickman-hurtle";
+  config.userAgent = "StickmanHurtle/1.0";
   eng::Engine engine(config);
   eng::LogInfo("Stickman Hurtle starting (", headless ? "headless" : "window", ", seed ", options.seed, ")");
   if (!options.lang.empty() && !eng::SystemInfo::SetLanguageOverride(options.lang)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Log.h"
 
 namespace sh {
@@ -13,10 +14,8 @@ struct BusState {
   std::optional<std::vector<GameActionInvoker>> gameActionInvokers;
   uint32_t eventID = 0;
 };
-BusState& Bus() {
-  static BusState state;
-  return state;
-}
+// The bus belongs to the running engine: a new engine starts with no subscribers.
+BusState& Bus() { return eng::EngineLocal<BusState>(); }
 }  // namespace
 
 std::vector<GameAction>* GameEvents::ListOf(GameEvent gameEvent) {

@@ -16,13 +16,13 @@ void DismountArrow::Awake() {
   chosenProgress = progressCounter(rawProgress);
   // A wheel of the game controller's vehicle breaking off is the signal to throw.
   eng::Ref<DismountArrow> self(this);
-  wheelSubscription_ = VehicleController::wheelBroken.Subscribe([self](VehicleController& vehicle, int) {
-    GameController* gc = GameController::instance;
+  wheelSubscription_ = VehicleController::wheelBroken().Subscribe([self](VehicleController& vehicle, int) {
+    GameController* gc = GameController::instance.get();
     if (self && gc && gc->vehicleController.get() == &vehicle) self->OnWheelsCollision();
   });
 }
 
-void DismountArrow::OnDestroy() { VehicleController::wheelBroken.Unsubscribe(wheelSubscription_); }
+void DismountArrow::OnDestroy() { VehicleController::wheelBroken().Unsubscribe(wheelSubscription_); }
 
 eng::Quat DismountArrow::RotationAt(float p) const {
   return eng::Quat::Slerp(eng::Rz(minAngle), eng::Rz(maxAngle), p);

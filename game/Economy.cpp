@@ -6,12 +6,12 @@
 
 namespace sh {
 
-Economy* Economy::_instance = nullptr;
+eng::Ref<Economy> Economy::_instance;
 
 Economy& Economy::instance() {
-  if (!_instance || !_instance->alive() || _instance->destroying()) {
+  if (!_instance || _instance->destroying()) {
     eng::GameObject& holder = eng::CreateObject("Economy");
-    _instance = &holder.AddComponent<Economy>();
+    _instance = holder.AddComponent<Economy>();
     eng::DontDestroyOnLoad(holder);
   }
   return *_instance;

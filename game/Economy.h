@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace sh {
 
@@ -23,7 +24,7 @@ class Economy : public eng::Component {
   void OnDestroy() override;
 
  private:
-  static Economy* _instance;
+  static eng::Ref<Economy> _instance;
   int _money = -1;  // -1: not yet read from the preferences
 };
 

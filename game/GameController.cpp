@@ -26,7 +26,7 @@
 
 namespace sh {
 
-GameController* GameController::instance = nullptr;
+eng::Ref<GameController> GameController::instance;
 
 const GamePhysicsSettings& GameController::defaultGamePhysicsSettings() {
   static const GamePhysicsSettings s = [] {
@@ -138,7 +138,7 @@ void GameController::OnPlayerEnterPlayZone(eng::Vec3) {
 void GameController::EndGame() {
   if (isInMenu) return;
   SetGameState(GameState::after_gameplay);
-  RaceStatsManager* stats = RaceStatsManager::instance;
+  RaceStatsManager* stats = RaceStatsManager::instance.get();
   if (!stats) {
     eng::LogError("End of run without a race statistics manager");
     return;

@@ -36,7 +36,7 @@ struct GamePhysicsSettings {
 
 class GameController : public eng::Component {
  public:
-  static GameController* instance;
+  static eng::Ref<GameController> instance;  // empty once the object is gone
   // Created once per program run: solver iterations 8, velocity iterations 2, bounce 2, offset 0.01.
   static const GamePhysicsSettings& defaultGamePhysicsSettings();
 

@@ -8,7 +8,7 @@
 
 namespace sh {
 
-RaceStatsManager* RaceStatsManager::instance = nullptr;
+eng::Ref<RaceStatsManager> RaceStatsManager::instance;
 
 void RaceStatsManager::Awake() {
   instance = this;

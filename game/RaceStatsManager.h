@@ -1,13 +1,14 @@
 #pragma once
 // Holds the current run's statistics and turns them into money at the end of the run.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "game/RaceStats.h"
 
 namespace sh {
 
 class RaceStatsManager : public eng::Component {
  public:
-  static RaceStatsManager* instance;
+  static eng::Ref<RaceStatsManager> instance;  // empty once the object is gone
 
   RaceStats currentRaceStats;
   float levelMoneyModifier = 1;

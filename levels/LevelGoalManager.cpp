@@ -7,7 +7,7 @@
 
 namespace sh {
 
-LevelGoalManager* LevelGoalManager::instance = nullptr;
+eng::Ref<LevelGoalManager> LevelGoalManager::instance;
 
 void LevelGoalManager::OnDestroy() {
   if (instance == this) instance = nullptr;

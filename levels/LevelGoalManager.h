@@ -19,7 +19,7 @@ class SimpleRing;
 
 class LevelGoalManager : public eng::Component {
  public:
-  static LevelGoalManager* instance;
+  static eng::Ref<LevelGoalManager> instance;  // empty once the object is gone
   LevelGoal goal;
 
   void Awake() override { Register(); }

@@ -10,7 +10,7 @@
 
 namespace sh {
 
-MapEditorManager* MapEditorManager::instance = nullptr;
+eng::Ref<MapEditorManager> MapEditorManager::instance;
 
 void MapEditorManager::Awake() {
   instance = this;
@@ -37,7 +37,7 @@ void MapEditorManager::SetRampHeightPercent(float percent) {
 }
 
 bool MapEditorManager::FindLimbBeyondLine(eng::Vec3& entry) const {
-  GameController* gc = GameController::instance;
+  GameController* gc = GameController::instance.get();
   if (!gc || !gc->player || !zoneEnterLine) return false;
   StickmanPhysicsController* physics = gc->player->PhysicsController();
   if (!physics) return false;
@@ -62,7 +62,7 @@ eng::Routine MapEditorManager::PlayerCheck() {
     playerEnterPlayZone = true;
     if (GameController::instance) GameController::instance->OnPlayerEnterPlayZone(entry);
     if (dismountArrow) dismountArrow->EndRotateForcedCallback();
-    GameController* gc = GameController::instance;
+    GameController* gc = GameController::instance.get();
     if (CameraFollow::instance && gc && gc->player) {
       if (eng::Transform* pelvis = gc->player->GetSkeletonLimb("spine0"))
         CameraFollow::instance->TempFollowPlayerOnEnter(*pelvis);

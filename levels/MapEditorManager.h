@@ -11,7 +11,7 @@ class DismountArrow;
 
 class MapEditorManager : public eng::Component {
  public:
-  static MapEditorManager* instance;
+  static eng::Ref<MapEditorManager> instance;  // empty once the object is gone
 
   eng::Ref<eng::GameObject> minVehiclePosition, maxVehiclePosition;
   eng::Ref<eng::GameObject> vehicleSpawnPosition;

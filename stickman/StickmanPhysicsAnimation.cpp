@@ -156,7 +156,7 @@ void StickmanPhysicsAnimation::UpdateRaceStats() {
   maxYPos = std::max(maxYPos, p.y);
   maxXPos = std::max(maxXPos, p.x);
 
-  GameController* gc = GameController::instance;
+  GameController* gc = GameController::instance.get();
   if (!gc || gc->gameState() != GameState::gameplay || !stickmanPlayer || gc->player.get() != stickmanPlayer.get()) return;
   const float now = static_cast<float>(eng::Time::time());
   if (pc->isInBuoyancy && now > pc->lastBuoyancyEnterTime + stickmanPlayer->buoyancyEndGameTime) {

@@ -201,7 +201,7 @@ void StickmanPlayer::PlayImpactSound() {
 }
 
 void StickmanPlayer::OnLimbCollisionDamage(const CollisionDamageArgs& args, StickmanPhysicsLimb&) {
-  GameController* gc = GameController::instance;
+  GameController* gc = GameController::instance.get();
   if (gc && gc->gameState() == GameState::before_gameplay) return;
   StickmanPhysicsController* pc = PhysicsController();
   const float raw = PhysicsUtils::GetDamageByCollision(args.collision);

@@ -8,7 +8,7 @@
 
 namespace sh {
 
-CanvasManager* CanvasManager::instance = nullptr;
+eng::Ref<CanvasManager> CanvasManager::instance;
 
 void CanvasManager::Awake() { instance = this; }
 

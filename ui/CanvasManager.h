@@ -29,7 +29,7 @@ class IShopWindow {
 
 class CanvasManager : public eng::Component {
  public:
-  static CanvasManager* instance;
+  static eng::Ref<CanvasManager> instance;  // empty once the object is gone
   static constexpr int kRewardedVideoCoins = 500;
 
   GameCanvasWindow currentOpenedWindow = GameCanvasWindow::inGame;

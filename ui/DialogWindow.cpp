@@ -8,7 +8,7 @@
 
 namespace sh {
 
-DialogWindow* DialogWindow::instance = nullptr;
+eng::Ref<DialogWindow> DialogWindow::instance;
 
 void DialogWindow::Awake() { instance = this; }
 

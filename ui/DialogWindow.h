@@ -37,7 +37,7 @@ struct DialogButtonGroup {
 
 class DialogWindow : public eng::Component {
  public:
-  static DialogWindow* instance;
+  static eng::Ref<DialogWindow> instance;  // empty once the object is gone
   static constexpr float kFadeTime = 0.3f;
 
   DialogButtonGroup singleButtonGroup;

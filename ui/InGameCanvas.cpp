@@ -28,7 +28,7 @@
 
 namespace sh {
 
-InGameCanvas* InGameCanvas::instance = nullptr;
+eng::Ref<InGameCanvas> InGameCanvas::instance;
 
 namespace {
 
@@ -142,7 +142,7 @@ void InGameCanvas::SwitchBackToPrePlayMode() {
 void InGameCanvas::OnRampHeightSliderChange(float value) {
   eng::Preferences::SetFloat(keys::ramp_height, value);
   eng::Preferences::Save();
-  if (MapEditorManager* map = MapEditorManager::instance)
+  if (MapEditorManager* map = MapEditorManager::instance.get())
     if (map->ramp) map->ramp->SetHeightPercent(value);
 }
 
@@ -152,19 +152,19 @@ void InGameCanvas::OnDistanceSliderChange(float value) {
 }
 
 void InGameCanvas::SpawnNewVehicleCompositionClick() {
-  GameController* gc = GameController::instance;
+  GameController* gc = GameController::instance.get();
   if (gc && gc->vehicleManager) gc->vehicleManager->SpawnNewVehicleComposition();
 }
 
 void InGameCanvas::DismountPressDown() {
-  GameController* gc = GameController::instance;
+  GameController* gc = GameController::instance.get();
   if (!gc || !gc->dismountArrow || !gc->vehicleController) return;
   eng::GameObject* follow = gc->vehicleController->followRoot.get();
   gc->dismountArrow->StartRotate(follow ? follow->transform() : gc->vehicleController->transform());
 }
 
 void InGameCanvas::SelectDismountDirection() {
-  GameController* gc = GameController::instance;
+  GameController* gc = GameController::instance.get();
   if (gc && gc->dismountArrow) gc->dismountArrow->SelectDirection();
   ShowDismountButton(false);
 }

@@ -32,7 +32,7 @@ enum class GameCanvasState { before_gameplay = 0, map_edit = 1, gameplay = 2, af
 
 class InGameCanvas : public eng::Component {
  public:
-  static InGameCanvas* instance;
+  static eng::Ref<InGameCanvas> instance;  // empty once the object is gone
   // How long the plus-money animation stays, in game seconds.
   static constexpr float kRewardedCoinsShowTime = 3.f;
 

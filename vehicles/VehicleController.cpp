@@ -13,8 +13,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "camera_fx/EffectsManager.h"
 #include "game/SavedKeys.h"
+#include "engine/core/EngineLocal.h"
 
 namespace sh {
+
+eng::Event<VehicleController&, int>& VehicleController::wheelBroken() {
+  return eng::EngineLocal<eng::Event<VehicleController&, int>>();
+}
 
 using eng::Quat;
 using eng::Vec3;
@@ -116,7 +121,7 @@ void VehicleController::ResolveWheelsCollision() {
     if (std::fabs(change) > info.maxVelocityDiff) info.maxVelocityDiff = std::fabs(change);
     if (change < 0 && std::fabs(change) > w.breakVelocityDelta) {
       DetachWheel(static_cast<int>(i));
-      wheelBroken.Invoke(*this, static_cast<int>(i));
+      wheelBroken().Invoke(*this, static_cast<int>(i));
     }
   }
 }

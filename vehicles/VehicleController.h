@@ -54,7 +54,8 @@ class VehicleController : public eng::Component {
  public:
   // Any vehicle's wheel broke off on impact (vehicle, wheel index). The dismount arrow of the
   // level listens here; subscribers unsubscribe when they are destroyed.
-  static inline eng::Event<VehicleController&, int> wheelBroken;
+  // Every vehicle of the running engine reports its broken wheels here.
+  static eng::Event<VehicleController&, int>& wheelBroken();
 
   // Scene-set
   std::vector<WheelJoint> wheels;

@@ -110,7 +110,7 @@ class Level0Session {
   }
   bool released() const { return released_; }
   static bool RunFinished() {
-    sh::GameController* gc = sh::GameController::instance;
+    sh::GameController* gc = sh::GameController::instance.get();
     return gc && gc->finishedRuns() > 0;
   }
 

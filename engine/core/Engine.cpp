@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
+#include "engine/core/EngineLocal.h"
 
 namespace eng {
 
@@ -21,13 +22,23 @@ double Now() {
 }
 }  // namespace
 
+namespace detail {
+namespace {
+uint64_t generation = 0;
+}
+uint64_t EngineGeneration() { return generation; }
+void NextEngineGeneration() { ++generation; }
+}  // namespace detail
+
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+  detail::NextEngineGeneration();  // engine-local state starts from its defaults
   if (current_) LogError("A second engine was created; the first stops being current");
   current_ = this;
   startReal_ = Now();
   Random::InitState(config_.seed);
   Preferences::Detach();
-  if (!config_.dataDir.empty()) Files::SetDataDir(config_.dataDir);
+  Files::SetDataDir(config_.dataDir.empty() ? Files::DefaultDataDir(config_.applicationId)
+                                           : std::filesystem::path(config_.dataDir));
   if (!config_.resourceDir.empty()) Resources::SetRoot(config_.resourceDir);
   scenes_ = std::make_unique<SceneManager>(*this);
 }

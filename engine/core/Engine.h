@@ -52,6 +52,11 @@ struct EngineConfig {
   std::string dataDir;
   // Resource folder; empty means SH_RESOURCES, then "resources" beside the executable.
   std::string resourceDir;
+  // What the game calls itself: the window title, the name of the default data folder
+  // (~/.local/share/<applicationId>) and the HTTP user agent.
+  std::string applicationName = "Game";
+  std::string applicationId = "game";
+  std::string userAgent = "Game/1.0";
 };
 
 struct TimeState {

@@ -14,16 +14,17 @@
 namespace eng::Files {
 namespace fs = std::filesystem;
 namespace {
-fs::path DefaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "stickman-hurtle";
-  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share/stickman-hurtle";
-  return fs::current_path() / "stickman-hurtle-data";
-}
 fs::path& Dir() {
-  static fs::path d = DefaultDataDir();
+  static fs::path d = DefaultDataDir("game");
   return d;
 }
 }  // namespace
+
+fs::path DefaultDataDir(const std::string& applicationId) {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / applicationId;
+  if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local/share" / applicationId;
+  return fs::current_path() / (applicationId + "-data");
+}
 
 const fs::path& DataDir() {
   std::error_code ec;

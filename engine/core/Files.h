@@ -9,6 +9,8 @@ namespace eng::Files {
 // Default: $XDG_DATA_HOME/stickman-hurtle, else ~/.local/share/stickman-hurtle.
 const std::filesystem::path& DataDir();
 void SetDataDir(const std::filesystem::path& dir);
+// The user's data folder for an application: $XDG_DATA_HOME/<id>, else ~/.local/share/<id>.
+std::filesystem::path DefaultDataDir(const std::string& applicationId);
 // A path inside the data folder.
 std::filesystem::path DataPath(const std::string& name);
 

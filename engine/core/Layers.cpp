@@ -2,20 +2,21 @@
 
 #include <array>
 
+#include "engine/core/EngineLocal.h"
+
 namespace eng::Layers {
 namespace {
-std::array<std::string, 32>& Names() {
-  static std::array<std::string, 32> n = [] {
-    std::array<std::string, 32> a;
-    a[0] = "Default";
-    a[1] = "TransparentFX";
-    a[2] = "Ignore Raycast";
-    a[4] = "Water";
-    a[5] = "UI";
-    return a;
-  }();
-  return n;
-}
+struct LayerNames {
+  std::array<std::string, 32> names;
+  LayerNames() {
+    names[0] = "Default";
+    names[1] = "TransparentFX";
+    names[2] = "Ignore Raycast";
+    names[4] = "Water";
+    names[5] = "UI";
+  }
+};
+std::array<std::string, 32>& Names() { return EngineLocal<LayerNames>().names; }
 }  // namespace
 void SetName(int layer, std::string name) {
   if (layer >= 0 && layer < 32) Names()[static_cast<size_t>(layer)] = std::move(name);

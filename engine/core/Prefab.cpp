@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/EngineLocal.h"
 
 namespace eng {
 
@@ -21,10 +22,7 @@ GameObject& Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Tran
 
 namespace Prefabs {
 namespace {
-std::map<std::string, Prefab>& Map() {
-  static std::map<std::string, Prefab> m;
-  return m;
-}
+std::map<std::string, Prefab>& Map() { return EngineLocal<std::map<std::string, Prefab>>(); }
 }  // namespace
 void Register(Prefab prefab) {
   std::string n = prefab.name;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/EngineLocal.h"
 
 namespace eng {
 
@@ -22,10 +23,7 @@ struct Entry {
   std::string name;
   SceneBuilder builder;
 };
-std::map<int, Entry>& Map() {
-  static std::map<int, Entry> m;
-  return m;
-}
+std::map<int, Entry>& Map() { return EngineLocal<std::map<int, Entry>>(); }
 }  // namespace
 void Register(int buildIndex, std::string name, SceneBuilder builder) {
   Map()[buildIndex] = Entry{std::move(name), std::move(builder)};

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpState.h"
 
@@ -136,7 +137,7 @@ void Configure(Transfer& t) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
-  curl_easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.c_str());
+  curl_easy_setopt(e, CURLOPT_USERAGENT, s.userAgent.c_str());  // filled in by Start
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -212,6 +213,10 @@ HttpRequest HttpClient::Start(std::string url, const HttpSettings& settings) {
   auto state = std::make_shared<detail::HttpState>();
   state->url = std::move(url);
   state->settings = settings;
+  if (state->settings.userAgent.empty()) {
+    const Engine* engine = Engine::TryGet();
+    state->settings.userAgent = engine ? engine->config().userAgent : std::string("Game/1.0");
+  }
   ++*worker_->open;
   {
     std::lock_guard lock(worker_->mutex);

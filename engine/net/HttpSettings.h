@@ -15,7 +15,8 @@ struct HttpSettings {
   size_t maxBodyBytes = 32u << 20;
   // Certificate bundle for TLS; empty uses the system's.
   std::string caFile;
-  std::string userAgent = "StickmanHurtle/1.0";
+  // Empty: the running engine's configured user agent.
+  std::string userAgent;
 };
 
 namespace Http {

@@ -9,13 +9,13 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/core/EngineLocal.h"
 
 namespace eng {
 using namespace physics_detail;
 
 Settings& physics_detail::GlobalSettings() {
-  static Settings s;
-  return s;
+  return EngineLocal<Settings>();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -67,7 +68,9 @@ RenderDevice::RenderDevice(bool headless, int width, int height) : headless_(hea
   // this SDL would put a GL renderer (Mesa) behind the window surface.
   if (headless_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | (headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  window_ = SDL_CreateWindow("Stickman Hurtle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  const Engine* engine = Engine::TryGet();
+  const std::string title = engine ? engine->config().applicationName : std::string("Game");
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) {
     LogError("RenderDevice: no window (", SDL_GetError(), ")");
     return;

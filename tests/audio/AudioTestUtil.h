@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "tests/support/TempDir.h"
 
 namespace audio_test {
 
@@ -50,15 +51,8 @@ inline double SoundingLength(const std::vector<float>& stereo, float threshold =
 }
 
 struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("sh-audio-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  testsupport::TempDir dir{"sh-audio"};
+  std::filesystem::path path = dir.path();
 };
 
 }  // namespace audio_test

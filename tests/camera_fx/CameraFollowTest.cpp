@@ -10,20 +10,16 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "content/stickman/StickmanPrefab.h"
 #include "game/SlowmotionManager.h"
+#include "stickman/StickmanPlayer.h"
+#include "tests/support/TempDir.h"
 
 using namespace sh;
 
 namespace {
 
-eng::EngineConfig Config() {
-  eng::EngineConfig c;
-  static int n = 0;
-  auto dir = std::filesystem::temp_directory_path() / ("cam-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-  std::filesystem::create_directories(dir);
-  c.dataDir = dir.string();
-  return c;
-}
+eng::EngineConfig Config() { return testsupport::FreshDataDirConfig("cam-test"); }
 
 class CameraFollowTest : public ::testing::Test {
  protected:
@@ -251,8 +247,6 @@ TEST_F(CameraFollowTest, TransitionsRunInGameTime) {
   eng::Time::SetTimeScale(1);
 }
 
-#include "content/stickman/StickmanPrefab.h"
-#include "stickman/StickmanPlayer.h"
 
 TEST_F(CameraFollowTest, DeathSlowsTimeAndClosesInOnThePhysicalChest) {
   Make(10);

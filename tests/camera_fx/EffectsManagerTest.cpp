@@ -16,20 +16,14 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "foundation/SoundEffects.h"
+#include "tests/support/TempDir.h"
 
 using namespace sh;
 
 namespace {
 class EffectsManagerTest : public ::testing::Test {
  protected:
-  static eng::EngineConfig Config() {
-    eng::EngineConfig c;
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() / ("fx-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(dir);
-    c.dataDir = dir.string();
-    return c;
-  }
+  static eng::EngineConfig Config() { return testsupport::FreshDataDirConfig("fx-test"); }
   EffectsManagerTest() : engine(Config()) {}
   void Load(const std::string& scene) {
     engine.scenes().LoadSceneNow(scene, [](eng::Scene&) {});

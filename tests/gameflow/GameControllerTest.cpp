@@ -45,12 +45,12 @@ class Controller : public leveltest::LevelScene {
   // Watches the first wheel break: one handler ahead of the arrow's (subscribed before the
   // level loads) and one behind it.
   void WatchFirstWheelBreak() {
-    before_ = sh::VehicleController::wheelBroken.Subscribe([this](sh::VehicleController&, int) {
+    before_ = sh::VehicleController::wheelBroken().Subscribe([this](sh::VehicleController&, int) {
       if (!throw_.seen) throw_.before = LimbVelocities();
     });
   }
   void WatchAfterArrow() {
-    after_ = sh::VehicleController::wheelBroken.Subscribe([this](sh::VehicleController&, int) {
+    after_ = sh::VehicleController::wheelBroken().Subscribe([this](sh::VehicleController&, int) {
       if (throw_.seen) return;
       throw_.seen = true;
       throw_.after = LimbVelocities();
@@ -59,8 +59,8 @@ class Controller : public leveltest::LevelScene {
     });
   }
   void TearDown() override {
-    sh::VehicleController::wheelBroken.Unsubscribe(before_);
-    sh::VehicleController::wheelBroken.Unsubscribe(after_);
+    sh::VehicleController::wheelBroken().Unsubscribe(before_);
+    sh::VehicleController::wheelBroken().Unsubscribe(after_);
     LevelScene::TearDown();
   }
   std::map<std::string, eng::Vec3> LimbVelocities() {
@@ -220,7 +220,7 @@ TEST_F(Controller, EndGamePaysTheRunAndTheGoalIntoTheAccount) {
     LoadLevel0();
     ASSERT_NEAR(Game().mapManager->ramp->rampBarrier->transform().position().magnitude(), 0, 1e-5f);
     Game().SetGameState(GameState::gameplay);
-    auto* stats = sh::RaceStatsManager::instance;
+    auto* stats = sh::RaceStatsManager::instance.get();
     stats->currentRaceStats.fracturesCount = c.fractures;
     sh::StickmanPhysicsAnimation& bridge = *Player().PhysicsAnimation();
     bridge.airTime = c.airTime;

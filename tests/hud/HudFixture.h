@@ -15,21 +15,13 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/TempDir.h"
 
 namespace hudtest {
 
 class HudFixture : public ::testing::Test {
  protected:
-  static eng::EngineConfig Config() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("hud-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    eng::EngineConfig c;
-    c.dataDir = dir.string();
-    return c;
-  }
+  static eng::EngineConfig Config() { return testsupport::FreshDataDirConfig("hud-test"); }
   void SetUp() override {
     engine_ = std::make_unique<eng::Engine>(Config());
     ASSERT_NE(eng::RenderDevice::Get(), nullptr);

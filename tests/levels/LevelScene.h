@@ -19,18 +19,12 @@
 #include "game/SlowmotionManager.h"
 #include "stickman/StickmanPlayer.h"
 #include "vehicles/VehicleController.h"
+#include "tests/support/TempDir.h"
 
 namespace leveltest {
 
-// A new empty folder under the system's temporary folder.
-inline std::filesystem::path FreshDir(const std::string& tag) {
-  static int n = 0;
-  auto dir = std::filesystem::temp_directory_path() /
-             (tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+// A new empty folder under the system's temporary folder, removed when the test program ends.
+inline std::filesystem::path FreshDir(const std::string& tag) { return testsupport::ScratchDir(tag); }
 
 class LevelScene : public ::testing::Test {
  protected:

@@ -107,7 +107,7 @@ class Goals : public leveltest::LevelScene {
       g.goal.progress = initial;
     });
     engine_->Frame();
-    return *static_cast<T*>(sh::LevelGoalManager::instance);
+    return *static_cast<T*>(sh::LevelGoalManager::instance.get());
   }
 };
 
@@ -144,7 +144,7 @@ TEST_F(Goals, TheBaseManagerReportsWhatTheLevelSet) {
 
 TEST_F(Goals, Level0AsksForAHundredMetresAndPays250) {
   LoadLevel0();
-  auto* manager = dynamic_cast<sh::Level0GoalManager*>(sh::LevelGoalManager::instance);
+  auto* manager = dynamic_cast<sh::Level0GoalManager*>(sh::LevelGoalManager::instance.get());
   ASSERT_NE(manager, nullptr);
   EXPECT_FLOAT_EQ(manager->targetDistance, 100);
   EXPECT_EQ(manager->goal.goalReward, 250);

@@ -56,10 +56,10 @@ jobject NewActivity(JNIEnv* env) {
   return env->NewObject(cls, ctor);
 }
 
-std::string Calls(JNIEnv* env) {
+std::string Calls(JNIEnv* env, jobject activity) {
   jclass cls = env->FindClass("standin/StandInActivity");
-  jmethodID m = env->GetStaticMethodID(cls, "calls", "()Ljava/lang/String;");
-  auto s = static_cast<jstring>(env->CallStaticObjectMethod(cls, m));
+  jmethodID m = env->GetMethodID(cls, "calls", "()Ljava/lang/String;");
+  auto s = static_cast<jstring>(env->CallObjectMethod(activity, m));
   return jni::ToUtf8(env, s);
 }
 
@@ -78,7 +78,8 @@ TEST(JniHost, CallsMethodsByNameAndReceivesAnswersFromJavaThreads) {
   ASSERT_NE(g_vm, nullptr);
   JNIEnv* env = Env();
   Engine engine;
-  auto jniHost = std::make_unique<JniHost>(g_vm, NewActivity(env));
+  jobject activity = NewActivity(env);
+  auto jniHost = std::make_unique<JniHost>(g_vm, activity);
   ASSERT_TRUE(jniHost->hasActivity());
   ASSERT_TRUE(jniHost->callbacksRegistered());
   Host::Set(std::move(jniHost));
@@ -102,7 +103,7 @@ TEST(JniHost, CallsMethodsByNameAndReceivesAnswersFromJavaThreads) {
   EXPECT_EQ(reward.got, (std::vector<std::string>{"RewardCallBack()"}));
   EXPECT_EQ(email.got, (std::vector<std::string>{"setEmail(-1)"}));
   EXPECT_EQ(reward.threads.at(0), std::this_thread::get_id());
-  EXPECT_EQ(Calls(env),
+  EXPECT_EQ(Calls(env, activity),
             "ShowADOnPlay()\nTwo(a,b)\nShowVideo(ZQ_RewardManager,RewardCallBack,)\n"
             "SetEmail(ZQ_EmailManager,setEmail,x)\nShowADOnPlay()");
 }
@@ -123,10 +124,11 @@ TEST(JniHost, TextSurvivesTheTripThroughJava) {
 TEST(JniHost, OpensUrisWithAViewIntent) {
   JNIEnv* env = Env();
   Engine engine;
-  Host::Set(std::make_unique<JniHost>(g_vm, NewActivity(env)));
+  jobject activity = NewActivity(env);
+  Host::Set(std::make_unique<JniHost>(g_vm, activity));
   EXPECT_TRUE(UriOpener::Open("market://details?id=d.e.f"));
   EXPECT_FALSE(UriOpener::Open("file:///sdcard/x"));
-  const std::string calls = Calls(env);
+  const std::string calls = Calls(env, activity);
   EXPECT_NE(calls.find("startActivity(android.intent.action.VIEW,market://details?id=d.e.f)"), std::string::npos);
   EXPECT_EQ(calls.find("file:"), std::string::npos);
 }

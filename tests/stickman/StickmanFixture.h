@@ -20,17 +20,11 @@
 #include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPhysicsLimb.h"
 #include "stickman/StickmanPlayer.h"
+#include "tests/support/TempDir.h"
 
 namespace sh::test {
 
-inline eng::EngineConfig TestConfig() {
-  eng::EngineConfig c;
-  static int n = 0;
-  auto dir = std::filesystem::temp_directory_path() / ("stickman-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-  std::filesystem::create_directories(dir);
-  c.dataDir = dir.string();
-  return c;
-}
+inline eng::EngineConfig TestConfig() { return testsupport::FreshDataDirConfig("stickman-test"); }
 
 // A wide static ground whose top is y = 0.
 inline eng::GameObject& MakeGround(float halfWidth = 50) {

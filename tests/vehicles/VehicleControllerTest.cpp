@@ -70,8 +70,8 @@ struct HandMovedCar {
 struct BreakCounter {
   int count = 0;
   SubscriptionId id;
-  BreakCounter() { id = VehicleController::wheelBroken.Subscribe([this](VehicleController&, int) { ++count; }); }
-  ~BreakCounter() { VehicleController::wheelBroken.Unsubscribe(id); }
+  BreakCounter() { id = VehicleController::wheelBroken().Subscribe([this](VehicleController&, int) { ++count; }); }
+  ~BreakCounter() { VehicleController::wheelBroken().Unsubscribe(id); }
 };
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_P(EveryVehicle, ReachesTheWallFastBreaksAWheelOnceAndKeepsItsRidersUntilFre
   int notices = 0;
   float speedAtImpact = 0;
   float limbSpeed = 0, meanLimbSpeed = 0;
-  auto id = VehicleController::wheelBroken.Subscribe([&](VehicleController& v, int) {
+  auto id = VehicleController::wheelBroken().Subscribe([&](VehicleController& v, int) {
     ++notices;
     if (manager.playerRider) {
       auto limbs = manager.playerRider->stickman->PhysicsController()->GetPhysicsLimbs();
@@ -120,7 +120,7 @@ TEST_P(EveryVehicle, ReachesTheWallFastBreaksAWheelOnceAndKeepsItsRidersUntilFre
     if (notices == 0 && watching && vehicle->transform().position().x < kWallX - 4) watch.Check(*vehicle);
     if (notices > 0 && brokeAt < 0) brokeAt = Time::time();
   }
-  VehicleController::wheelBroken.Unsubscribe(id);
+  VehicleController::wheelBroken().Unsubscribe(id);
   std::printf("[ %s ] %.1f m/s at the wall, driver's limbs %.1f m/s (fastest %.1f) at the break, riders moved at most %.2f m\n",
               vehicle->gameObject().name().c_str(), speedAtImpact, meanLimbSpeed, limbSpeed, watch.worst);
 
@@ -150,7 +150,7 @@ TEST_P(EveryVehicle, StaysPutWithoutThrottle) {
   vehicles_test::BuildRunUp(kWallX);
   VehicleManager& manager = MakeManager(GetParam());
   int notices = 0;
-  auto id = VehicleController::wheelBroken.Subscribe([&](VehicleController&, int) { ++notices; });
+  auto id = VehicleController::wheelBroken().Subscribe([&](VehicleController&, int) { ++notices; });
   Engine::Get().Frame();
   Ref<VehicleController> vehicle = manager.currentVehicle;
   ASSERT_TRUE(vehicle);
@@ -163,7 +163,7 @@ TEST_P(EveryVehicle, StaysPutWithoutThrottle) {
     Engine::Get().Frame();
     watch.Check(*vehicle);
   }
-  VehicleController::wheelBroken.Unsubscribe(id);
+  VehicleController::wheelBroken().Unsubscribe(id);
   EXPECT_NEAR(vehicle->transform().position().x, x0, 0.1f);
   EXPECT_EQ(notices, 0);
   EXPECT_LT(watch.worst, 0.3f) << "riders sit still";

@@ -11,32 +11,25 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
+#include "tests/support/TempDir.h"
 
 namespace vehicles_test {
 
 class TestEngine {
  public:
   TestEngine() {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sh-vehicles-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(dir_);
     eng::EngineConfig config;
     config.dataDir = dir_.string();
     engine_ = std::make_unique<eng::Engine>(config);
   }
-  ~TestEngine() {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~TestEngine() { engine_.reset(); }
   TestEngine(const TestEngine&) = delete;
   TestEngine& operator=(const TestEngine&) = delete;
 
   eng::Engine& engine() { return *engine_; }
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_{"sh-vehicles"};
   std::unique_ptr<eng::Engine> engine_;
 };
 

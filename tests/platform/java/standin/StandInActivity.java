@@ -10,14 +10,15 @@ import java.util.List;
  * host does, the rewarded video from a thread of its own.
  */
 public class StandInActivity {
-  private static final List<String> calls = new ArrayList<>();
+  // Each activity keeps its own log, so that tests in any order see only their own calls.
+  private final List<String> calls = new ArrayList<>();
 
-  private static synchronized void record(String call) {
+  private synchronized void record(String call) {
     calls.add(call);
   }
 
-  /** Every call so far, one per line. */
-  public static synchronized String calls() {
+  /** Every call made on this activity so far, one per line. */
+  public synchronized String calls() {
     return String.join("\n", calls);
   }
 
