@@ -24,7 +24,7 @@ void BowTarget::Start() { StartRoutine(OnlyTorsoCanStick()); }
 
 eng::Routine BowTarget::OnlyTorsoCanStick() {
   co_await eng::WaitSeconds(0.5f);
-  GameController* gc = GameController::instance;
+  GameController* gc = GameController::instance.get();
   StickmanPhysicsController* pc = gc && gc->player ? gc->player->PhysicsController() : nullptr;
   eng::Collider* check = checkCollider.get();
   if (!pc || !check) co_return;

@@ -7,7 +7,7 @@ namespace sh {
 
 void Level19Controller::Update() {
   if (vehicleInputChanged || !targetVehicle) return;
-  GameController* gc = GameController::instance;
+  GameController* gc = GameController::instance.get();
   VehicleController* own = gc ? gc->vehicleController.get() : nullptr;
   if (!own || !own->inputWasApplied) return;
   targetVehicle->VehicleInput({1.f});
