@@ -40,8 +40,14 @@ function(sh_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   sh_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SH_RESOURCES=${SH_RESOURCE_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+  set(env "SH_RESOURCES=${SH_RESOURCE_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+  # Each test on its own (a failure names the test) ...
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  # ... and the whole suite in one process in a random order, so that no test leans on another.
+  if(SH_TEST_SHUFFLED)
+    add_test(NAME ${name}.Shuffled COMMAND ${name} --gtest_shuffle --gtest_brief=1)
+    set_tests_properties(${name}.Shuffled PROPERTIES ENVIRONMENT "${env}")
+  endif()
 endfunction()
 
 # sh_add_subfolders(a b ...): adds the named subfolders; each must have its CMakeLists.txt.

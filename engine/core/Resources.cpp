@@ -28,10 +28,7 @@ fs::path& RootSlot() {
   static fs::path r = DefaultRoot();
   return r;
 }
-std::map<std::string, Prefab>& Prefabs() {
-  static std::map<std::string, Prefab> p;
-  return p;
-}
+std::map<std::string, Prefab>& Prefabs() { return EngineLocal<std::map<std::string, Prefab>>(); }
 }  // namespace
 
 const fs::path& Root() { return RootSlot(); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Prefab.h"
 
 namespace eng::Resources {
@@ -37,9 +38,9 @@ struct Loader {
     static std::function<std::shared_ptr<T>(const std::string&)> f;
     return f;
   }
+  // What this engine has loaded (a new engine loads afresh from its own resource folder).
   static std::map<std::string, std::shared_ptr<T>>& cache() {
-    static std::map<std::string, std::shared_ptr<T>> c;
-    return c;
+    return EngineLocal<std::map<std::string, std::shared_ptr<T>>>();
   }
 };
 
