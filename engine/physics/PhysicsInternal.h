@@ -109,7 +109,19 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   void SayGoodbye(b2Joint* joint) override;
   void SayGoodbye(b2Fixture* fixture) override;
 
+  // Contact points of one collider pair in a step (normals from a to b).
+  struct ContactPoints {
+    std::vector<std::pair<b2Vec2, b2Vec2>> points;  // point, normal
+    std::vector<float> separations;
+  };
+  using ContactGather = std::unordered_map<const ContactPair*, ContactPoints>;
+
   void Deliver(float dt);
+  bool RefreshListeners();
+  ContactGather GatherContacts();
+  void DeliverPairs(const ContactGather& gathered);
+  void DeliverJointBreaks();
+  static Vec3 PreStepVelocity(const Rigidbody& body);
   void WritePoses();
   void UpdateStamps();
   void SortBodies();

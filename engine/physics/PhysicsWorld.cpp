@@ -421,8 +421,18 @@ bool Awake(const Collider* c) {
 
 }  // namespace
 
+// Contacts and joint breaks of the step reach the components: first the pairs that have a
+// listener are found, then their contact points gathered, then the enter / stay / exit calls go
+// out pair by pair, then the broken joints are announced and removed.
 void PhysicsWorld::Impl::Deliver(float /*dt*/) {
-  // Which pairs have someone listening (re-checked when the component lists change).
+  const bool anyListeners = RefreshListeners();
+  const ContactGather gathered = anyListeners ? GatherContacts() : ContactGather{};
+  DeliverPairs(gathered);
+  DeliverJointBreaks();
+}
+
+// Which pairs have someone listening (re-checked when the component lists change).
+bool PhysicsWorld::Impl::RefreshListeners() {
   bool anyListeners = false;
   for (auto& [key, p] : pairs) {
     Collider* a = p.a.get();
@@ -439,67 +449,74 @@ void PhysicsWorld::Impl::Deliver(float /*dt*/) {
     }
     anyListeners |= p.listeners;
   }
+  return anyListeners;
+}
 
-  // Contact points and impulses of this step, gathered per collider pair.
-  struct Gather {
-    std::vector<std::pair<b2Vec2, b2Vec2>> points;  // point, normal from a to b
-    std::vector<float> separations;
-  };
-  std::unordered_map<const ContactPair*, Gather> gathered;
-  if (anyListeners) {
-    for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) {
-      if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-      Collider* a = ColliderOf(c->GetFixtureA());
-      Collider* b = ColliderOf(c->GetFixtureB());
-      if (!a || !b) continue;
-      bool flip = b < a;
-      if (flip) std::swap(a, b);
-      auto it = pairs.find({a, b});
-      if (it == pairs.end() || !it->second.listeners) continue;
-      Gather& g = gathered[&it->second];
-      b2WorldManifold wm;
-      c->GetWorldManifold(&wm);
-      const b2Manifold* man = c->GetManifold();
-      b2Vec2 n = flip ? -wm.normal : wm.normal;
-      for (int i = 0; i < man->pointCount; ++i) {
-        g.points.push_back({wm.points[i], n});
-        g.separations.push_back(wm.separations[i]);
-      }
+// Contact points of this step, gathered per listened collider pair.
+PhysicsWorld::Impl::ContactGather PhysicsWorld::Impl::GatherContacts() {
+  ContactGather gathered;
+  for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+    Collider* a = ColliderOf(c->GetFixtureA());
+    Collider* b = ColliderOf(c->GetFixtureB());
+    if (!a || !b) continue;
+    bool flip = b < a;
+    if (flip) std::swap(a, b);
+    auto it = pairs.find({a, b});
+    if (it == pairs.end() || !it->second.listeners) continue;
+    ContactPoints& g = gathered[&it->second];
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    const b2Manifold* man = c->GetManifold();
+    b2Vec2 n = flip ? -wm.normal : wm.normal;
+    for (int i = 0; i < man->pointCount; ++i) {
+      g.points.push_back({wm.points[i], n});
+      g.separations.push_back(wm.separations[i]);
     }
   }
+  return gathered;
+}
 
-  auto makeCollision = [&](Collider& self, Collider* other, const ContactPair& p, const Gather* g, bool selfIsA) {
-    Collision col;
-    col.collider = Ref<Collider>(other);
-    col.thisCollider = Ref<Collider>(&self);
-    if (other) {
-      col.gameObject = Ref<GameObject>(&other->gameObject());
-      col.rigidbody = Ref<Rigidbody>(other->body_.get());
-      Rigidbody* orb = other->body_.get();
-      Rigidbody* srb = self.body_.get();
-      col.relativeVelocity = (orb ? orb->preVelocity_ : Vec3{}) - (srb ? srb->preVelocity_ : Vec3{});
+namespace {
+// The collision as `self` sees it: the other collider, the relative velocity before the solve,
+// the impulse of the step and the contact points with normals from the other towards self.
+Collision MakeCollision(Collider& self, Collider* other, const ContactPair& p,
+                        const PhysicsWorld::Impl::ContactPoints* g, bool selfIsA) {
+  Collision col;
+  col.collider = Ref<Collider>(other);
+  col.thisCollider = Ref<Collider>(&self);
+  if (other) {
+    col.gameObject = Ref<GameObject>(&other->gameObject());
+    col.rigidbody = Ref<Rigidbody>(other->ownerBody());
+    Rigidbody* orb = other->ownerBody();
+    Rigidbody* srb = self.ownerBody();
+    col.relativeVelocity = (orb ? PhysicsWorld::Impl::PreStepVelocity(*orb) : Vec3{}) -
+                           (srb ? PhysicsWorld::Impl::PreStepVelocity(*srb) : Vec3{});
+  }
+  b2Vec2 imp = selfIsA ? -p.impulseOnB : p.impulseOnB;
+  col.impulse = V3(imp);
+  if (g) {
+    float z = self.transform().position().z;
+    for (size_t i = 0; i < g->points.size(); ++i) {
+      ContactPoint cp;
+      cp.point = V3(g->points[i].first, z);
+      b2Vec2 n = selfIsA ? -g->points[i].second : g->points[i].second;
+      cp.normal = V3(n);
+      cp.separation = g->separations[i];
+      cp.thisCollider = col.thisCollider;
+      cp.otherCollider = col.collider;
+      col.contacts.push_back(cp);
     }
-    b2Vec2 imp = selfIsA ? -p.impulseOnB : p.impulseOnB;
-    col.impulse = V3(imp);
-    if (g) {
-      float z = self.transform().position().z;
-      for (size_t i = 0; i < g->points.size(); ++i) {
-        ContactPoint cp;
-        cp.point = V3(g->points[i].first, z);
-        // From the other collider towards this one.
-        b2Vec2 n = selfIsA ? -g->points[i].second : g->points[i].second;
-        cp.normal = V3(n);
-        cp.separation = g->separations[i];
-        cp.thisCollider = col.thisCollider;
-        cp.otherCollider = col.collider;
-        col.contacts.push_back(cp);
-      }
-    }
-    return col;
-  };
+  }
+  return col;
+}
+}  // namespace
 
+Vec3 PhysicsWorld::Impl::PreStepVelocity(const Rigidbody& body) { return body.preVelocity_; }
+
+// Enter, stay and exit calls for every pair, on both sides; trigger pairs get the trigger calls.
+void PhysicsWorld::Impl::DeliverPairs(const ContactGather& gathered) {
   enum Kind { Enter, Stay, Exit };
-
   for (auto it = pairs.begin(); it != pairs.end();) {
     ContactPair& p = it->second;
     Collider* a = p.a.get();
@@ -535,12 +552,12 @@ void PhysicsWorld::Impl::Deliver(float /*dt*/) {
       }
     } else if (deliver) {
       auto g = gathered.find(&p);
-      const Gather* gp = g == gathered.end() ? nullptr : &g->second;
+      const ContactPoints* gp = g == gathered.end() ? nullptr : &g->second;
       for (int side = 0; side < 2; ++side) {
         Collider* self = side == 0 ? p.a.get() : p.b.get();
         Collider* other = side == 0 ? p.b.get() : p.a.get();
         if (!self) continue;
-        Collision col = makeCollision(*self, other, p, kind == Exit ? nullptr : gp, side == 0);
+        Collision col = MakeCollision(*self, other, p, kind == Exit ? nullptr : gp, side == 0);
         ForReceivers(*self, [&](Component& c) {
           if (kind == Enter) c.OnCollisionEnter(col);
           else if (kind == Stay) c.OnCollisionStay(col);
@@ -552,11 +569,13 @@ void PhysicsWorld::Impl::Deliver(float /*dt*/) {
     if (kind == Exit) it = pairs.erase(it);
     else ++it;
   }
+}
 
-  // Broken joints: both objects hear of it, then the joint goes.
-  auto breaks = std::move(this->breaks);
-  this->breaks.clear();
-  for (auto& br : breaks) {
+// Broken joints: both objects hear of it, then the joint goes.
+void PhysicsWorld::Impl::DeliverJointBreaks() {
+  auto broken = std::move(breaks);
+  breaks.clear();
+  for (auto& br : broken) {
     Joint* j = br.joint.get();
     if (!j) continue;
     GameObject* own = &j->gameObject();
