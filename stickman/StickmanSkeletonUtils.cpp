@@ -10,40 +10,50 @@
 
 namespace sh {
 
-const std::vector<std::string> StickmanSkeletonUtils::skeletonLimbs = {
-    "head", "spine0", "spine1", "spine2", "rarm1", "rarm2", "larm1",
-    "larm2", "rleg1", "rleg2", "rleg3", "lleg1", "lleg2", "lleg3"};
+// id, name, drawing order, {damage modifier, default mass}
+const std::array<StickmanLimbConstants, StickmanSkeletonUtils::limbCount> StickmanSkeletonUtils::limbTable = {{
+    {"head", 45, {2.5f, 0.694f}},
+    {"spine0", 0, {1.0f, 1.1174f}},
+    {"spine1", 15, {1.0f, 1.6327f}},
+    {"spine2", 30, {1.0f, 1.5956f}},
+    {"rarm1", 60, {0.8f, 0.2707f}},
+    {"rarm2", 75, {0.6f, 0.19f}},
+    {"larm1", -30, {0.8f, 0.2707f}},
+    {"larm2", -45, {0.6f, 0.19f}},
+    {"rleg1", 15, {1.0f, 1.4165f}},
+    {"rleg2", 30, {0.7f, 0.433f}},
+    {"rleg3", 45, {0.35f, 0.7f}},
+    {"lleg1", -15, {1.0f, 1.4165f}},
+    {"lleg2", -30, {0.7f, 0.433f}},
+    {"lleg3", -45, {0.35f, 0.7f}},
+}};
 
-const std::map<std::string, int> StickmanSkeletonUtils::limbsOrderLayers = {
-    {"head", 45},  {"spine0", 0},  {"spine1", 15}, {"spine2", 30}, {"rarm1", 60},
-    {"rarm2", 75}, {"larm1", -30}, {"larm2", -45}, {"rleg1", 15},  {"rleg2", 30},
-    {"rleg3", 45}, {"lleg1", -15}, {"lleg2", -30}, {"lleg3", -45}};
+const std::vector<std::string> StickmanSkeletonUtils::skeletonLimbs = [] {
+  std::vector<std::string> names;
+  for (const auto& limb : limbTable) names.emplace_back(limb.name);
+  return names;
+}();
 
-const std::map<std::string, float> StickmanSkeletonUtils::collisionDamageModificators = {
-    {"head", 2.5f},  {"spine0", 1.0f}, {"spine1", 1.0f}, {"spine2", 1.0f}, {"rarm1", 0.8f},
-    {"rarm2", 0.6f}, {"larm1", 0.8f},  {"larm2", 0.6f},  {"rleg1", 1.0f},  {"rleg2", 0.7f},
-    {"rleg3", 0.35f}, {"lleg1", 1.0f}, {"lleg2", 0.7f},  {"lleg3", 0.35f}};
-
-const std::map<std::string, StickmanPhysicsLimbInfo> StickmanSkeletonUtils::physicsLimbsInfo = {
-    {"head", {2.5f, 0.694f}},    {"spine0", {1.0f, 1.1174f}}, {"spine1", {1.0f, 1.6327f}},
-    {"spine2", {1.0f, 1.5956f}}, {"rarm1", {0.8f, 0.2707f}},  {"rarm2", {0.6f, 0.19f}},
-    {"larm1", {0.8f, 0.2707f}},  {"larm2", {0.6f, 0.19f}},    {"rleg1", {1.0f, 1.4165f}},
-    {"rleg2", {0.7f, 0.433f}},   {"rleg3", {0.35f, 0.7f}},    {"lleg1", {1.0f, 1.4165f}},
-    {"lleg2", {0.7f, 0.433f}},   {"lleg3", {0.35f, 0.7f}}};
+namespace {
+const StickmanLimbConstants* Row(std::string_view name) {
+  const int id = StickmanSkeletonUtils::GetSkeletonLimbID(name);
+  return id < 0 ? nullptr : &StickmanSkeletonUtils::limbTable[static_cast<size_t>(id)];
+}
+}  // namespace
 
 int StickmanSkeletonUtils::OrderLayer(const std::string& name) {
-  auto it = limbsOrderLayers.find(name);
-  return it == limbsOrderLayers.end() ? 0 : it->second;
+  const auto* row = Row(name);
+  return row ? row->orderLayer : 0;
 }
 
 float StickmanSkeletonUtils::CollisionDamageModificator(const std::string& name) {
-  auto it = collisionDamageModificators.find(name);
-  return it == collisionDamageModificators.end() ? 1.f : it->second;
+  const auto* row = Row(name);
+  return row ? row->physicsInfo.collisionDamageModificator : 1.f;
 }
 
 StickmanPhysicsLimbInfo StickmanSkeletonUtils::PhysicsLimbInfo(const std::string& name) {
-  auto it = physicsLimbsInfo.find(name);
-  return it == physicsLimbsInfo.end() ? StickmanPhysicsLimbInfo{} : it->second;
+  const auto* row = Row(name);
+  return row ? row->physicsInfo : StickmanPhysicsLimbInfo{};
 }
 
 StickmanSkeletonLimb* StickmanSkeletonUtils::GetSkeletonLimb(const std::vector<StickmanSkeletonLimb*>& limbs,
@@ -75,8 +85,8 @@ StickmanPhysicsLimb* StickmanSkeletonUtils::GetSkeletonPhysicsLimb(const Stickma
 }
 
 int StickmanSkeletonUtils::GetSkeletonLimbID(std::string_view name) {
-  for (size_t i = 0; i < skeletonLimbs.size(); ++i)
-    if (skeletonLimbs[i] == name) return static_cast<int>(i);
+  for (size_t i = 0; i < limbTable.size(); ++i)
+    if (limbTable[i].name == name) return static_cast<int>(i);
   return -1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The limb-name table, the per-limb constants and the lookups that pair the two models of the
 // stickman limb by limb.
-#include <map>
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,16 +29,24 @@ struct StickmanLimbPhysicsMotionInfo {
   eng::Vec3 angularVelocity;
 };
 
+// The constants of one limb.
+struct StickmanLimbConstants {
+  std::string_view name;
+  int orderLayer;  // drawing order of the animated sprite (physical sprites: / 5, truncated)
+  // The damage modifier (copied into the physical limb) and the body's default mass.
+  StickmanPhysicsLimbInfo physicsInfo;
+};
+
 class StickmanSkeletonUtils {
  public:
-  // The fourteen limbs; a limb's identifier is its index.
+  static constexpr size_t limbCount = 14;
+  // Every limb's constants, indexed by the limb's identifier.
+  static const std::array<StickmanLimbConstants, limbCount> limbTable;
+  // The fourteen names in identifier order.
   static const std::vector<std::string> skeletonLimbs;
-  // Drawing order of the animated sprites (physical sprites use the value / 5, truncated).
-  static const std::map<std::string, int> limbsOrderLayers;
-  static const std::map<std::string, float> collisionDamageModificators;
-  static const std::map<std::string, StickmanPhysicsLimbInfo> physicsLimbsInfo;
 
-  // Value of a table, with a fallback for a name the tables lack.
+  // A limb's constants by name (names are looked up only here, at the edges), with a fallback
+  // for a name the table lacks.
   static int OrderLayer(const std::string& name);
   static int PhysicsOrderLayer(const std::string& name) { return OrderLayer(name) / 5; }
   static float CollisionDamageModificator(const std::string& name);

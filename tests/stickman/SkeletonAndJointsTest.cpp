@@ -23,11 +23,17 @@ TEST(StickmanSkeletonUtils, LimbTablesAndLookups) {
   EXPECT_EQ(StickmanSkeletonUtils::PhysicsOrderLayer("larm2"), -9);
   EXPECT_EQ(StickmanSkeletonUtils::PhysicsOrderLayer("rarm2"), 15);
   EXPECT_EQ(StickmanSkeletonUtils::PhysicsOrderLayer("larm1"), -6);
-  for (const auto& name : StickmanSkeletonUtils::skeletonLimbs) {
-    EXPECT_EQ(StickmanSkeletonUtils::physicsLimbsInfo.at(name).collisionDamageModificator,
-              StickmanSkeletonUtils::collisionDamageModificators.at(name));
+  // The table is indexed by identifier: each row's name finds its own row again.
+  for (size_t id = 0; id < StickmanSkeletonUtils::limbTable.size(); ++id) {
+    const auto& row = StickmanSkeletonUtils::limbTable[id];
+    EXPECT_EQ(StickmanSkeletonUtils::GetSkeletonLimbID(row.name), static_cast<int>(id));
+    EXPECT_EQ(StickmanSkeletonUtils::skeletonLimbs[id], row.name);
   }
   EXPECT_FLOAT_EQ(StickmanSkeletonUtils::PhysicsLimbInfo("spine1").defaultLimbMass, 1.6327f);
+  EXPECT_FLOAT_EQ(StickmanSkeletonUtils::CollisionDamageModificator("head"), 2.5f);
+  EXPECT_FLOAT_EQ(StickmanSkeletonUtils::CollisionDamageModificator("rleg3"), 0.35f);
+  EXPECT_EQ(StickmanSkeletonUtils::OrderLayer("neck"), 0);
+  EXPECT_FLOAT_EQ(StickmanSkeletonUtils::CollisionDamageModificator("neck"), 1.f);
 }
 
 TEST(StickmanSkeletonUtils, ConvertionInfoSentinelOnMissingName) {
