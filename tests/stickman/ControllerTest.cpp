@@ -159,7 +159,7 @@ TEST_F(StickmanScene, LimbFlashScalesWithTheHit) {
   EXPECT_EQ(limb.spriteRenderer->color, limb.normalLimbColor);
 }
 
-TEST_F(StickmanScene, GroundFlagFollowsContactsAndLaunchNeedsADirection) {
+TEST_F(StickmanScene, GroundFlagFollowsContacts) {
   StickmanPhysicsController& pc = *Spawn({0, 0, 0}, false).PhysicsController();
   StickmanPhysicsLimb& limb = *pc.GetLimb("rleg3");
   limb.physicsController = &pc;
