@@ -30,12 +30,8 @@ void SaveScreenshot(eng::RenderDevice* device, const std::string& file, const st
   else eng::LogError("Screenshot ", file, " failed");
 }
 
-// The first scene: the menu once it exists, level 0 (scene 1) until then.
-int DefaultScene() {
-  if (eng::SceneRegistry::Has(0)) return 0;
-  if (eng::SceneRegistry::Has(1)) return 1;
-  return -1;
-}
+// The first scene without --scene: the main menu.
+int DefaultScene() { return 0; }
 
 }  // namespace
 

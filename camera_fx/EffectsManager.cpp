@@ -1,5 +1,7 @@
 #include "camera_fx/EffectsManager.h"
 
+#include "camera_fx/FloatingInGameNotification.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -332,12 +334,20 @@ int EffectsManager::summonCount(std::type_index kind) const {
   return it == particleEffects.end() ? 0 : it->second.summonCount;
 }
 
-void EffectsManager::SummonFloatingIcon(const std::string& name, eng::Transform*, eng::Vec3 position, eng::Vec3, int) {
+void EffectsManager::SummonFloatingIcon(const std::string& name, eng::Transform* target, eng::Vec3 position,
+                                        eng::Vec3 targetOffset, int offsetType) {
   auto it = floatingIcons.find(name);
   if (it == floatingIcons.end() || !it->second || !*it->second) return;
-  // The notification component that follows `target` comes with the floating notifications; until
-  // then the template is shown where it was asked for.
-  eng::Instantiate(*it->second, position, eng::Quat::identity());
+  eng::GameObject& icon = eng::Instantiate(*it->second, position, eng::Quat::identity());
+  auto* notification = icon.GetComponentInChildren<FloatingInGameNotification>(true);
+  if (!notification) {
+    eng::LogWarning("Floating icon '", name, "' has no FloatingInGameNotification");
+    return;
+  }
+  notification->target = target ? &target->gameObject() : nullptr;
+  notification->lineTargetOffset = targetOffset;
+  notification->offsetType =
+      offsetType == static_cast<int>(TargetRelativeOffset::local) ? TargetRelativeOffset::local : TargetRelativeOffset::world;
 }
 
 }  // namespace sh

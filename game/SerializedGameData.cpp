@@ -27,6 +27,7 @@ std::vector<LevelData> ReadLevels(const nlohmann::json& j, const char* key) {
     d.type = e.value("type", 0);
     d.firstReward = e.value("firstReward", 0);
     d.susequentReward = e.value("susequentReward", 0);
+    d.price = e.value("price", 0);
     out.push_back(d);
   }
   return out;

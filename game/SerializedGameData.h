@@ -14,6 +14,7 @@ struct LevelData {
   int type = 0;
   int firstReward = 0;
   int susequentReward = 0;
+  int price = 0;  // what the level costs on the level menu
 };
 
 class SerializedGameData : public eng::Component {

@@ -116,8 +116,9 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
   cameraOptions.mapEditOverview.size = 12;
   cameraOptions.background = Color::Hex(0xDDEFF9);
   sh::CameraFollow& follow = sh::content::BuildFollowCamera(cameraOptions);
+  core.camera = &follow;
   BuildSky(follow.gameObject());
-  BuildHills(layout.spawnX - 80, layout.fieldLength + 80);
+  BuildParallax(follow.gameObject());
   BuildGround(layout.spawnX - 60, layout.fieldLength + 40);
 
   sh::Ramp& ramp = BuildRamp(layout);
@@ -172,8 +173,10 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
     if (followRef) followRef->SetCameraTarget(target.transform());
   });
 
-  auto& hudRoot = eng::CreateObject("HUD");
-  sh::content::BuildHud(hudRoot);
+  if (layout.withHud) {
+    auto& hudRoot = eng::CreateObject("HUD");
+    sh::content::BuildHud(hudRoot);
+  }
 
   controller.cam = &follow;
   controller.dismountArrow = &arrow;

@@ -6,8 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace sh {
+class CameraFollow;
 class GameController;
 class MapEditorManager;
 class Ramp;
@@ -25,10 +27,12 @@ struct LevelLayout {
   float zoneLineOffset = 4.f;    // play-zone line beyond the barrier
   float fieldLength = 320.f;     // flat landing field beyond the barrier
   float levelMoneyModifier = 1.f;
+  bool withHud = true;           // the menu's demonstration level runs without the HUD
 };
 
 struct LevelCore {
   sh::GameController* gameController = nullptr;
+  sh::CameraFollow* camera = nullptr;
   sh::MapEditorManager* mapEditor = nullptr;
   sh::Ramp* ramp = nullptr;
   eng::Vec3 barrierPosition;  // the origin of height and distance
@@ -38,7 +42,12 @@ struct LevelCore {
 LevelCore BuildLevelCore(eng::Scene& scene, const LevelLayout& layout);
 
 // Scenery helpers for level builders.
+// A flat shape of the given colour and drawing order on `o`.
+eng::SpriteRenderer& AddShape(eng::GameObject& o, eng::SpriteShape shape, eng::Color color, int order);
 void BuildSky(eng::GameObject& camera);
+// The parallax layers carried by the camera: drifting clouds (CameraParallax), far buildings and
+// hills (SpriteCycle strips), wide enough for a camera zoomed out to twice the largest saved size.
+void BuildParallax(eng::GameObject& camera);
 void BuildHills(float fromX, float toX);
 // A flat static ground strip with its top at y = 0 from x0 to x1.
 eng::GameObject& BuildGround(float x0, float x1);

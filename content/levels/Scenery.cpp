@@ -58,6 +58,10 @@ void Digit(eng::GameObject& parent, char digit, Vec2 origin, float h, Color c) {
 
 }  // namespace
 
+SpriteRenderer& AddShape(eng::GameObject& o, SpriteShape shape, Color color, int order) {
+  return Shape(o, shape, color, order);
+}
+
 void BuildSky(eng::GameObject& camera) {
   // Bands from a pale horizon to a deeper blue, carried by the camera so they always fill the view.
   const std::array<Color, 6> bands = {Color::Hex(0xE9F4FB), Color::Hex(0xDDEFF9), Color::Hex(0xCDE7F6),
@@ -71,19 +75,7 @@ void BuildSky(eng::GameObject& camera) {
     auto& s = Shape(b, SpriteShape::Rectangle, bands[i], kSkyOrder);
     s.size = {400, bandHeight + 0.2f};
   }
-  // A few soft clouds.
-  const std::array<Vec2, 5> clouds = {Vec2{-30, 14}, Vec2{-8, 19}, Vec2{14, 15}, Vec2{36, 21}, Vec2{55, 13}};
-  for (Vec2 c : clouds) {
-    auto& cloud = eng::CreateObject("cloud", &sky.transform());
-    cloud.transform().SetLocalPosition({c.x, c.y, -1});
-    for (int k = 0; k < 3; ++k) {
-      auto& puff = eng::CreateObject("puff", &cloud.transform());
-      puff.transform().SetLocalPosition({static_cast<float>(k - 1) * 2.2f, k == 1 ? 0.8f : 0.f, 0});
-      auto& s = Shape(puff, SpriteShape::Circle, Color::Hex(0xFFFFFF, 0.85f), kSkyOrder + 1);
-      float r = k == 1 ? 3.4f : 2.6f;
-      s.size = {r * 1.6f, r};
-    }
-  }
+  // The clouds drift with the parallax (BuildParallax).
 }
 
 void BuildHills(float fromX, float toX) {

@@ -1,6 +1,7 @@
 #include "content/registry/Content.h"
 
 #include "content/levels/Levels.h"
+#include "content/menu/Menu.h"
 #include "content/stickman/StickmanPrefab.h"
 #include "content/vehicles/VehiclePrefabs.h"
 
@@ -10,6 +11,7 @@ void RegisterContent() {
   sh::RegisterStickmanPrefabs();
   ::content::vehicles::RegisterVehiclePrefabs();
   ::content::levels::RegisterLevelScenes();
+  ::content::menu::RegisterMenuScene();
 }
 
 }  // namespace sh::content

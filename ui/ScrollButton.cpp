@@ -1,0 +1,44 @@
+#include "ui/ScrollButton.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "ui/MainMenuCanvas.h"
+#include "ui/ScrollController.h"
+
+namespace sh {
+
+std::string ScrollButton::FormatPrice(int price) { return std::to_string(price) + " $"; }
+
+void ScrollButton::SetState(ScrollLevelButtonState state) {
+  state_ = state;
+  OnStateChanged();
+}
+
+void ScrollButton::OnStateChanged() {
+  const bool locked = state_ != ScrollLevelButtonState::unlocked;
+  if (lockedGroup) lockedGroup->SetActive(locked);
+  if (canPurchaseGroup) canPurchaseGroup->SetActive(state_ == ScrollLevelButtonState::locked_can_purchase);
+  if (locked && anim) anim->Play(state_ == ScrollLevelButtonState::locked_can_purchase ? "canPurchase" : "idle");
+  if (priceText) priceText->SetText(FormatPrice(levelPrice));
+}
+
+void ScrollButton::PressDown(eng::Vec2 screen) { startMousePos = screen; }
+
+void ScrollButton::PressUp(eng::Vec2 screen) {
+  if (!scrollController || scrollController->selected.get() != this) return;
+  if ((screen - startMousePos).magnitude() < maxClickDragThreshold) Click();
+}
+
+void ScrollButton::Click() {
+  if (onClick) {
+    onClick(*this);
+  } else if (MainMenuCanvas::instance) {
+    MainMenuCanvas::instance->LevelButtonClick(*this);
+  } else {
+    eng::LogWarning("Level button ", levelID, " tapped without a main menu");
+  }
+}
+
+}  // namespace sh
