@@ -5,13 +5,16 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "camera_fx/EffectsManager.h"
 #include "content/ui/HudPrefab.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/UriOpener.h"
 #include "engine/render/Camera.h"
 #include "game/Economy.h"
@@ -325,8 +328,15 @@ TEST_F(MenuTest, TheSocialPageOpensTheFetchedAddressOrTheFallbackAndOnlyAllowedS
     opened.clear();
     menu_->socialPageAddressUrl = c.path.empty() ? "" : server.Url(c.path);
     menu_->OpenFaceBookButton();
-    engine_->RunUntil([&] { return !opened.empty(); }, 300);
-    engine_->RunFrames(2);
+    // Frames until the download has been handed back (wall time: the server answers on its own
+    // thread), then a few more for the routine to open what it got.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    engine_->Frame();
+    while (eng::HttpClient::Get().openRequests() > 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      engine_->Frame();
+    }
+    engine_->RunFrames(3);
     if (c.expected.empty()) EXPECT_TRUE(opened.empty()) << c.path;
     else EXPECT_EQ(opened, std::vector<std::string>{c.expected}) << c.path;
   }
