@@ -29,7 +29,7 @@
 
 namespace sh {
 
-MainMenuCanvas* MainMenuCanvas::instance = nullptr;
+eng::Ref<MainMenuCanvas> MainMenuCanvas::instance;
 
 namespace {
 
@@ -63,7 +63,7 @@ void MainMenuCanvas::Awake() {
 }
 
 void MainMenuCanvas::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance.get() == this) instance = nullptr;
 }
 
 void MainMenuCanvas::SetSceneAudioMuted(bool muted) {
@@ -89,7 +89,7 @@ void MainMenuCanvas::Start() {
 
 void MainMenuCanvas::Update() {
   // The demonstration: both vehicles at full throttle.
-  if (GameController* game = GameController::instance) {
+  if (GameController* game = GameController::instance.get()) {
     if (VehicleController* v = game->vehicleController.get()) v->maxMotorTorque = kDemoMotorTorque;
     game->VehicleInput(1.f);
   }
@@ -269,7 +269,7 @@ void MainMenuCanvas::LevelButtonClick(ScrollButton& button) {
       EffectsManager::instance().PlaySoundOnce("no-money", {0.05f, 1.f}, 0.f);
       break;
     case ScrollLevelButtonState::locked_can_purchase: {
-      DialogWindow* dialog = DialogWindow::instance;
+      DialogWindow* dialog = DialogWindow::instance.get();
       if (!dialog) {
         eng::LogWarning("No dialog in the menu: level ", button.levelID, " cannot be bought");
         break;

@@ -37,7 +37,7 @@ class VehicleController;
 
 class MainMenuCanvas : public eng::Component {
  public:
-  static MainMenuCanvas* instance;
+  static eng::Ref<MainMenuCanvas> instance;  // empty once the object is gone
   // The program start has been counted (once per program run).
   static inline bool gameEnterIsCounted = false;
   static constexpr int kRewardedVideoCoins = 500;

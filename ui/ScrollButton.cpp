@@ -34,8 +34,8 @@ void ScrollButton::PressUp(eng::Vec2 screen) {
 void ScrollButton::Click() {
   if (onClick) {
     onClick(*this);
-  } else if (MainMenuCanvas::instance) {
-    MainMenuCanvas::instance->LevelButtonClick(*this);
+  } else if (MainMenuCanvas* menu = MainMenuCanvas::instance.get()) {
+    menu->LevelButtonClick(*this);
   } else {
     eng::LogWarning("Level button ", levelID, " tapped without a main menu");
   }

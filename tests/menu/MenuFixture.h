@@ -52,7 +52,7 @@ class MenuFixture : public ::testing::Test {
   void LoadMenu() {
     ASSERT_TRUE(engine_->scenes().LoadSceneNow(0));
     engine_->Frame();
-    ASSERT_NE(sh::MainMenuCanvas::instance, nullptr);
+    ASSERT_NE(sh::MainMenuCanvas::instance.get(), nullptr);
   }
   static sh::MainMenuCanvas& Menu() { return *sh::MainMenuCanvas::instance; }
 

@@ -84,7 +84,7 @@ TEST_F(MenuLoop, BuyAndPlayLevelOneFromTheMenuAndComeBackToIt) {
 
   // The run: hold the gas (Space) until the stickman has come to rest.
   engine_->Frame();
-  ASSERT_NE(sh::GameController::instance, nullptr);
+  ASSERT_NE(sh::GameController::instance.get(), nullptr);
   EXPECT_FALSE(sh::GameController::instance->isInMenu);
   eng::Input::ScriptKey(eng::Input::KeyCode::Space, true);
   ASSERT_TRUE(engine_->RunUntil([] { return sh::GameController::instance->finishedRuns() > 0; }, 60 * 120));
@@ -97,7 +97,7 @@ TEST_F(MenuLoop, BuyAndPlayLevelOneFromTheMenuAndComeBackToIt) {
   engine_->Frame();
   ASSERT_EQ(engine_->scenes().activeScene().buildIndex(), 0);
   Settle();
-  ASSERT_NE(sh::MainMenuCanvas::instance, nullptr);
+  ASSERT_NE(sh::MainMenuCanvas::instance.get(), nullptr);
   EXPECT_EQ(Menu().moneyText->text, std::to_string(balance) + " $");
   Click("Play Button");
   Settle();
@@ -112,7 +112,7 @@ TEST_F(MenuLoop, BuyAndPlayLevelOneFromTheMenuAndComeBackToIt) {
 
 TEST_F(MenuLoop, TheDemonstrationRunsAtFullThrottleAndNeverPaysOut) {
   LoadMenu();
-  auto* game = sh::GameController::instance;
+  auto* game = sh::GameController::instance.get();
   ASSERT_NE(game, nullptr);
   EXPECT_TRUE(game->isInMenu);
   engine_->RunFrames(5);

@@ -133,7 +133,7 @@ TEST_F(MenuTest, BuyingAtExactlyThePriceLeavesNothingAndIsSaved) {
   ASSERT_EQ(Button(3).state(), ScrollLevelButtonState::locked_can_purchase);
   menu_->LevelButtonClick(Button(3));
   engine_->RunFrames(30);
-  auto& dialog = *sh::DialogWindow::instance;
+  auto& dialog = *sh::DialogWindow::instance.get();
   EXPECT_EQ(dialog.dialogText->text, "Buy?");
   Click("Yes Button");
   EXPECT_EQ(sh::Economy::instance().money(), 0);
