@@ -2,6 +2,8 @@
 // dismount thrown from the arrow when the vehicle hits the barrier, and the end of the run.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -25,6 +27,7 @@
 #include "tests/levels/LevelScene.h"
 #include "ui/InGameCanvas.h"
 #include "vehicles/VehicleManager.h"
+#include "tests/gameflow/MoneyCases.h"
 
 namespace {
 
@@ -209,11 +212,13 @@ TEST_F(Controller, EndGamePaysTheRunAndTheGoalIntoTheAccount) {
     sh::GoalProgress goal;
   };
   // The barrier stands at the origin; the goal asks for more than 100 m and pays 250.
-  const Case cases[] = {
-      {3, 50, 10, 2, 45, sh::GoalProgress::failed},
-      {5, 120, 30, 4, 390, sh::GoalProgress::completed},
-      {0, -80, 0.5f, 0, 0, sh::GoalProgress::failed},
-  };
+  std::vector<Case> cases;
+  for (const auto& m : moneytest::kMoneyCases) {
+    const bool done = moneytest::CompletesLevel0Goal(m);
+    cases.push_back({m.airTime, m.distance, m.height, m.fractures, m.money + (done ? 250 : 0),
+                     done ? sh::GoalProgress::completed : sh::GoalProgress::failed});
+  }
+  cases.push_back({0, -80, 0.5f, 0, 0, sh::GoalProgress::failed});
   sh::Economy::instance().SetMoney(1000);
   int balance = 1000;
   for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 // Run statistics into money: the formula, the rounding, the goal's reward, and the account.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "levels/MapEditorManager.h"
 #include "levels/Ramp.h"
 #include "tests/levels/LevelScene.h"
+#include "tests/gameflow/MoneyCases.h"
 
 namespace {
 
@@ -23,25 +26,13 @@ using sh::RaceStats;
 using sh::RaceStatsManager;
 
 TEST(MoneyFormula, TurnsTheRunIntoMoneyInStepsOfFive) {
-  struct Case {
-    float airTime;
-    int fractures;
-    float distance, height;
-    int money;
-  };
-  const Case cases[] = {
-      {3, 2, 50, 10, 45},     // S = 1150, 47.63
-      {5, 4, 120, 30, 140},   // S = 2650, 140.99
-      {0, 0, 0, 0, 0},        // a run that never left the run-up
-      {0.5f, 0, 5, 0, 0},     // S = 75 earns under 5, which rounds away
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : moneytest::kMoneyCases) {
     RaceStats s;
     s.airTime = c.airTime;
     s.fracturesCount = c.fractures;
     s.maxDistance = c.distance;
     s.maxHeight = c.height;
-    EXPECT_EQ(RaceStatsManager::DefaultMoney(s, 1.f), c.money) << c.airTime << " s, " << c.distance << " m";
+    EXPECT_EQ(RaceStatsManager::DefaultMoney(s, 1.f), c.money) << c.note;
   }
 }
 
@@ -94,11 +85,15 @@ TEST_F(RunStats, MeasuresFromTheBarrierAndAddsTheRewardOnlyWhenCompleted) {
     GoalProgress goal;
     int money;
   };
-  const Case cases[] = {
-      {3, 50, 10, 2, GoalProgress::failed, 45},       // the goal is shown failed and adds nothing
-      {5, 120, 30, 4, GoalProgress::completed, 440},  // 140 + 300
-      {0, -12, -1.5f, 0, GoalProgress::failed, 0},    // ended behind and below the barrier
-  };
+  // The shared runs (a failed goal is shown and adds nothing; a completed one adds its 300) and
+  // a run that ended behind and below the barrier.
+  std::vector<Case> cases;
+  for (const auto& m : moneytest::kMoneyCases) {
+    const bool done = moneytest::CompletesLevel0Goal(m);
+    cases.push_back({m.airTime, m.distance, m.height, m.fractures, done ? GoalProgress::completed : GoalProgress::failed,
+                     m.money + (done ? 300 : 0)});
+  }
+  cases.push_back({0, -12, -1.5f, 0, GoalProgress::failed, 0});
   for (const Case& c : cases) {
     RaceStatsManager& stats = Load(Level0Goal);
     stats.currentRaceStats.fracturesCount = c.fractures;  // as the player counts them

@@ -112,13 +112,22 @@ TEST_F(PlayerTest, BulletDamageAndDeathOnce) {
   player->OnLimbBulletDamage(b, *player->PhysicsController()->GetLimb("head"));
   EXPECT_FLOAT_EQ(player->health(), 10);
 
+  // Every death tears limbs loose here, so a second death would tear more.
+  player->chanceToSplitLimbs = 1;
+  auto jointsLeft = [&] {
+    int n = 0;
+    for (auto* l : player->PhysicsController()->GetPhysicsLimbs()) n += l->hj ? 1 : 0;
+    return n;
+  };
   int deaths = 0;
-  player->SetHealth(-5);
-  deaths += player->playerState == StickmanPlayerState::dead;
-  const int torn = player->tornJoints();
-  player->SetHealth(-5);
+  for (int blow = 0; blow < 3; ++blow) {
+    const int before = jointsLeft();
+    player->SetHealth(-5);
+    engine.Frame();  // torn joints go at the end of the frame
+    deaths += jointsLeft() < before;
+    EXPECT_EQ(player->playerState, StickmanPlayerState::dead) << blow;
+  }
   EXPECT_EQ(deaths, 1);
-  EXPECT_EQ(player->tornJoints(), torn);
 }
 
 TEST_F(PlayerTest, NonPositiveProtectionIsReportedAndTreatedAsOne) {
