@@ -17,27 +17,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/Pixels.h"
 
 using namespace sh;
 
 namespace {
 
-using PixelTest = std::function<bool(int r, int g, int b)>;
-
-int CountPixels(SDL_Surface* s, const PixelTest& test) {
-  int n = 0;
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(*reinterpret_cast<Uint32*>(row + x * 4), s->format, &r, &g, &b, &a);
-      if (test(r, g, b)) ++n;
-    }
-  }
-  SDL_UnlockSurface(s);
-  return n;
-}
+using testsupport::CountPixels;
+using testsupport::PixelTest;
 
 struct Shot {
   const char* name;

@@ -1,5 +1,6 @@
-// Saves a picture of every HUD panel, in English and in Russian, to look at (SH_SCREENSHOT_DIR,
-// else the temporary folder).
+// Every HUD panel, in English and in Russian: each one changes what is on screen from the
+// pre-play panel, as a player would see it. The pictures are also saved to look at
+// (SH_SCREENSHOT_DIR, else the temporary folder).
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "game/Economy.h"
 #include "game/GameController.h"
 #include "tests/hud/HudFixture.h"
+#include "tests/support/Pixels.h"
 #include "ui/CustomButton.h"
 #include "ui/DialogWindow.h"
 #include "ui/InGameCanvas.h"
@@ -40,7 +42,19 @@ class HudScreenshots : public HudFixture {
     std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(eng::RenderDevice::Get()->SaveScreenshot((dir / ("hud-" + panel + "-" + lang + ".png")).string()));
+    testsupport::Frame frame = testsupport::OwnFrame(eng::RenderDevice::Get()->CaptureFrame());
+    ASSERT_TRUE(frame);
+    // Dark text and outlines of the panel's controls.
+    EXPECT_GT(testsupport::CountPixels(frame.get(), [](int r, int g, int b) { return r + g + b < 150; }), 2000)
+        << panel << " " << lang;
+    if (panel == "preplay") {
+      preplay_ = std::move(frame);
+    } else if (preplay_) {
+      EXPECT_GT(testsupport::DifferingPixels(preplay_.get(), frame.get()), 5000)
+          << panel << " " << lang << " looks like the pre-play panel";
+    }
   }
+  testsupport::Frame preplay_ = testsupport::OwnFrame(nullptr);
 };
 
 TEST_F(HudScreenshots, EveryPanel) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/GameController.h"
 #include "game/RaceStatsManager.h"
+#include "tests/support/Pixels.h"
 
 using namespace sh;
 using sh::test::StickmanScene;
@@ -93,8 +96,10 @@ TEST_F(DropTest, LandsFlashesAndEndsTheRunOnceAfterTwoStillSeconds) {
   EXPECT_EQ(gc->finishedRuns(), 1);
 }
 
-// Saves the drop at 0 s, 0.5 s and 2 s as PNG (SH_SCREENSHOT_DIR, else the temporary folder).
-TEST_F(DropTest, ScreenshotSeries) {
+// The drop as a player sees it at 0 s, 0.5 s and 2 s: the black figure is on screen each time
+// and falls down the frame, then lies at the bottom. The frames are also saved as PNG to look at
+// (SH_SCREENSHOT_DIR, else the temporary folder).
+TEST_F(DropTest, FallsDownTheScreenAndIsSeenThroughout) {
   eng::GameObject& camObj = eng::CreateObject("Camera");
   auto& cam = camObj.AddComponent<eng::Camera>();
   camObj.transform().SetPosition({0, 3.5f, -10});
@@ -106,11 +111,19 @@ TEST_F(DropTest, ScreenshotSeries) {
   std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
   std::filesystem::create_directories(dir);
   const double start = eng::Time::time();
+  const testsupport::PixelTest limbInk = [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; };
+  std::vector<double> rows;
   for (double at : {0.0, 0.5, 2.0}) {
     while (eng::Time::time() - start < at) engine.Frame();
     engine.Frame();
     char name[64];
     std::snprintf(name, sizeof name, "stickman-drop-%.1fs.png", at);
     EXPECT_TRUE(device->SaveScreenshot((dir / name).string()));
+    testsupport::Frame frame = testsupport::OwnFrame(device->CaptureFrame());
+    ASSERT_TRUE(frame);
+    EXPECT_GT(testsupport::CountPixels(frame.get(), limbInk), 400) << "the stickman is drawn at " << at << " s";
+    rows.push_back(testsupport::MeanRow(frame.get(), limbInk));
   }
+  EXPECT_GT(rows[1], rows[0] + 5) << "he falls down the screen";
+  EXPECT_GE(rows[2], rows[1]) << "and ends lower still, on the ground";
 }

@@ -19,6 +19,7 @@
 #include "tests/vehicles/VehicleTestSupport.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleManager.h"
+#include "tests/support/Pixels.h"
 
 using namespace eng;
 
@@ -26,19 +27,10 @@ namespace {
 
 // Pixels whose colour is strongly saturated (the vehicles' paint; sky, ground and stickman are not).
 int SaturatedPixels(SDL_Surface* s) {
-  int n = 0;
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      Uint8 r, g, b, a;
-      SDL_GetRGBA(*reinterpret_cast<Uint32*>(row + x * 4), s->format, &r, &g, &b, &a);
-      int hi = std::max({r, g, b}), lo = std::min({r, g, b});
-      if (hi > 120 && hi - lo > 90) ++n;
-    }
-  }
-  SDL_UnlockSurface(s);
-  return n;
+  return testsupport::CountPixels(s, [](int r, int g, int b) {
+    const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    return hi > 120 && hi - lo > 90;
+  });
 }
 
 class Gallery : public ::testing::TestWithParam<int> {};
