@@ -5,7 +5,7 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 DEMO_DIR ?= out/demo
 
-.PHONY: deps configure build run demo test bench clean
+.PHONY: deps configure build run demo test bench fuzz fuzz-build soak clean
 
 deps:
 	./tools/install-deps.sh
@@ -36,6 +36,28 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSH_SANITIZE=ON -DSH_BUILD_BENCH=OFF
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(CI_FUZZ_SECONDS)
+
+# Fuzzing with clang's libFuzzer in its own build folder: every target in fuzz/ for FUZZ_SECONDS
+# each, starting from its seeds in fuzz/corpus/ (`make test` runs each for CI_FUZZ_SECONDS).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+CI_FUZZ_SECONDS ?= 4
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DSH_FUZZ=ON -DSH_SANITIZE=ON -DSH_BUILD_TESTS=OFF -DSH_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
+	./tools/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# N random headless runs of random levels on the sanitized test build (tools/soak.py).
+N ?= 1000
+SOAK_OUT ?= out/soak
+soak: deps
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSH_SANITIZE=ON -DSH_BUILD_BENCH=OFF
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target stickman-hurtle
+	python3 tools/soak.py --game $(TEST_BUILD)/stickman-hurtle --runs $(N) --jobs $(JOBS) --out $(SOAK_OUT)
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSH_BUILD_TESTS=OFF
@@ -43,4 +65,4 @@ bench: deps
 	@for b in $$(find build-bench/bench -maxdepth 2 -type f -perm -u+x -name '*_bench'); do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) build-bench
+	rm -rf $(BUILD) $(TEST_BUILD) build-bench $(FUZZ_BUILD)

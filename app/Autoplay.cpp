@@ -57,12 +57,19 @@ void StatsRecorder::Update() {
     run["goal"] = {{"name", s.goal->goalName}, {"reward", s.goal->goalReward}, {"progress", progress}};
   }
   runs_.push_back(std::move(run));
+  if (Write()) eng::LogInfo("Run statistics written to ", path);
+}
+
+bool StatsRecorder::Write() {
   nlohmann::json doc;
   doc["runs"] = runs_;
-  doc["balance"] = sh::Economy::instance().money();
+  sh::Economy& account = sh::Economy::instance();
+  doc[account.saved() ? "balance" : "unsavedBalance"] = account.money();
   std::string error;
-  if (!eng::Files::AtomicWrite(path, doc.dump(2) + "\n", &error)) eng::LogError("Statistics not written: ", error);
-  else eng::LogInfo("Run statistics written to ", path);
+  if (eng::Files::AtomicWrite(path, doc.dump(2) + "\n", &error)) return true;
+  eng::LogError("Statistics not written: ", error);
+  if (report) report->Fail("statistics " + path);
+  return false;
 }
 
 }  // namespace app

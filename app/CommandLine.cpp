@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 #include <cmath>
+#include <cstdlib>
 
 namespace app {
 namespace {
@@ -20,15 +21,30 @@ bool ParseUnsigned(const std::string& s, uint64_t& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A plain decimal number ("12", "-0.5", "1.5e3"): no blanks, no hexadecimal, no "inf" or "nan",
+// the same strictness as the integer options.
 bool ParseDouble(const std::string& s, double& out) {
-  if (s.empty()) return false;
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
+  size_t i = 0;
+  auto digits = [&] {
+    const size_t start = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < s.size() && s[i] == '-') ++i;
+  size_t mantissa = digits();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    mantissa += digits();
   }
+  if (mantissa == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  if (i != s.size()) return false;
+  out = std::strtod(s.c_str(), nullptr);
+  return std::isfinite(out);
 }
 
 // "ramp=R,press=T1,release=T2", every part optional.
@@ -89,6 +105,7 @@ const OptionHelp kOptionHelp[] = {
                               "may be repeated"},
     {"--stats-json FILE", "write each finished run's statistics and the balance to FILE"},
     {"--host desktop|none", "the host activity: the desktop stand-in (default) or none"},
+    {"--list-scenes", "print the scenes of this build, one \"index name\" a line, and exit"},
     {"--help, -h", "print this help and exit"},
     {"--version", "print the game's version and exit"},
 };
@@ -113,7 +130,7 @@ std::string HelpText() {
 const char* UsageLine() {
   return "usage: stickman-hurtle [--headless] [--scene N] [--data-dir DIR] [--lang en|ru|zh|...] [--seed N] "
          "[--frames N] [--max-seconds S] [--autoplay ramp=R,press=T1,release=T2] [--screenshot FILE[@S]] "
-         "[--stats-json FILE] [--host desktop|none]";
+         "[--stats-json FILE] [--host desktop|none] [--list-scenes]";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -136,6 +153,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
+    } else if (a == "--list-scenes") {
+      o.listScenes = true;
     } else if (a == "--scene") {
       int64_t n = 0;
       if (!value(v)) return r;

@@ -32,6 +32,14 @@ struct Options {
   std::string host = "desktop";
   bool help = false;
   bool version = false;
+  bool listScenes = false;  // print the scenes of the build ("index name" a line) and stop
+};
+
+// The process's exit codes.
+enum ExitCode : int {
+  kExitOk = 0,      // everything asked for was done and written
+  kExitFailed = 1,  // an output (screenshot, statistics, saved progress) could not be written
+  kExitUsage = 2,   // a refused option or value, or an unusable input or output path
 };
 
 struct ParseResult {

@@ -1,7 +1,12 @@
 #include "app/GameApp.h"
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -19,15 +24,42 @@
 namespace app {
 namespace {
 
+// How long a headless run waits for another game to let the data folder go.
+constexpr double kHeadlessDataWaitSeconds = 600;
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
 }
 
-void SaveScreenshot(eng::RenderDevice* device, const std::string& file, const std::string& when) {
-  if (device && device->SaveScreenshot(file)) eng::LogInfo("Screenshot ", file, when);
-  else eng::LogError("Screenshot ", file, " failed");
+bool SaveScreenshot(eng::RenderDevice* device, const std::string& file, const std::string& when) {
+  if (device && device->SaveScreenshot(file)) {
+    eng::LogInfo("Screenshot ", file, when);
+    return true;
+  }
+  eng::LogError("Screenshot ", file, " failed");
+  return false;
+}
+
+// A refusal of the command line's values: the reason, the usage line, exit code 2.
+int Refuse(const std::string& why) {
+  eng::LogError(why);
+  std::fprintf(stderr, "stickman-hurtle: %s\n%s\n", why.c_str(), UsageLine());
+  return kExitUsage;
+}
+
+// Why an output file cannot be written there ("" when it can be tried): its folder must exist
+// and be writable, and the file must not be a folder.
+std::string UnwritableOutput(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path path(file);
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+  if (fs::is_directory(path, ec)) return file + " is a folder";
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + folder.string() + " is not writable";
+  return {};
 }
 
 // The first scene without --scene: the main menu.
@@ -50,21 +82,43 @@ int RunGame(const Options& options) {
   config.userAgent = "StickmanHurtle/1.0";
   eng::Engine engine(config);
   eng::LogInfo("Stickman Hurtle starting (", headless ? "headless" : "window", ", seed ", options.seed, ")");
-  if (!options.lang.empty() && !eng::SystemInfo::SetLanguageOverride(options.lang)) {
-    eng::LogError("Unknown language '", options.lang, "'");
-    return 2;
-  }
-  if (!eng::Host::Select(options.host)) {
-    eng::LogError("Unknown host '", options.host, "'");
-    return 2;
-  }
+  if (!options.lang.empty() && !eng::SystemInfo::SetLanguageOverride(options.lang))
+    return Refuse("unknown language '" + options.lang + "'");
+  if (!eng::Host::Select(options.host)) return Refuse("unknown host '" + options.host + "'");
 
   sh::content::RegisterContent();
-  int scene = options.scene >= 0 ? options.scene : DefaultScene();
-  if (scene < 0 || !eng::SceneRegistry::Has(scene)) {
-    eng::LogError("Scene ", scene, " is not in the build (", eng::SceneRegistry::count(), " scenes)");
-    return 1;
+  if (options.listScenes) {
+    for (int i = 0; i < eng::SceneRegistry::count(); ++i)
+      if (eng::SceneRegistry::Has(i)) std::printf("%d %s\n", i, eng::SceneRegistry::NameOf(i).c_str());
+    return kExitOk;
   }
+  int scene = options.scene >= 0 ? options.scene : DefaultScene();
+  if (scene < 0 || !eng::SceneRegistry::Has(scene))
+    return Refuse("scene " + std::to_string(scene) + " is not in the build (" +
+                  std::to_string(eng::SceneRegistry::count()) + " scenes)");
+  for (const Screenshot& shot : options.screenshots)
+    if (std::string why = UnwritableOutput(shot.file); !why.empty())
+      return Refuse("cannot write --screenshot " + shot.file + ": " + why);
+  if (!options.statsJson.empty()) {
+    if (std::string why = UnwritableOutput(options.statsJson); !why.empty())
+      return Refuse("cannot write --stats-json " + options.statsJson + ": " + why);
+  }
+
+  // The saved progress: one game at a time per data folder. Automated (headless) runs queue up
+  // behind another game using the folder; a window does not keep the player waiting and plays
+  // without saving instead.
+  switch (eng::Preferences::Open(headless ? kHeadlessDataWaitSeconds : 0)) {
+    case eng::Preferences::Access::saving:
+      break;
+    case eng::Preferences::Access::readOnly:
+      eng::LogWarning("This run's progress will not be saved");
+      break;
+    case eng::Preferences::Access::unusable:
+      if (!options.dataDir.empty()) return Refuse("the data folder " + options.dataDir + " is not usable");
+      eng::LogError("The data folder is not usable; nothing will be saved");
+      break;
+  }
+  auto report = std::make_shared<RunReport>();
   eng::RenderDevice* device = eng::RenderDevice::Get();
   if (!device) eng::LogWarning("No renderer: running without pictures");
   // Headless frames are simulated without drawing; a screenshot draws the state it shows.
@@ -80,7 +134,11 @@ int RunGame(const Options& options) {
   if (!options.statsJson.empty()) {
     eng::GameObject& recorder = eng::CreateObject("StatsRecorder");
     eng::DontDestroyOnLoad(recorder);
-    recorder.AddComponent<StatsRecorder>().path = options.statsJson;
+    StatsRecorder& stats = recorder.AddComponent<StatsRecorder>();
+    stats.path = options.statsJson;
+    stats.report = report;
+    // No finished run yet: a file left by an earlier run must not speak for this one.
+    if (!stats.Write()) return Refuse("cannot write --stats-json " + options.statsJson);
   }
   engine.scenes().LoadSceneNow(scene);
 
@@ -105,7 +163,7 @@ int RunGame(const Options& options) {
     const double realNow = eng::Time::unscaledTime();
     for (auto it = pending.begin(); it != pending.end();) {
       if (it->atSeconds >= 0 && realNow >= it->atSeconds) {
-        SaveScreenshot(device, it->file, " at " + std::to_string(realNow) + " s");
+        if (!SaveScreenshot(device, it->file, " at " + std::to_string(realNow) + " s")) report->Fail("screenshot " + it->file);
         it = pending.erase(it);
       } else {
         ++it;
@@ -114,10 +172,18 @@ int RunGame(const Options& options) {
     if (options.frames >= 0 && eng::Time::frameCount() >= options.frames) break;
     if (options.maxSeconds >= 0 && realNow >= options.maxSeconds) break;
   }
-  for (auto& s : pending) SaveScreenshot(device, s.file, " (last frame)");  // shots without a time, or past the end
+  for (auto& s : pending)  // shots without a time, or past the end
+    if (!SaveScreenshot(device, s.file, " (last frame)")) report->Fail("screenshot " + s.file);
   engine.Shutdown();
+  if (!eng::Preferences::Save()) report->Fail("saved progress");
   eng::LogInfo("Stopped after ", eng::Time::frameCount(), " frames, ", eng::Time::unscaledTime(), " s");
-  return 0;
+  if (!report->failures.empty()) {
+    std::string what;
+    for (const std::string& f : report->failures) what += (what.empty() ? "" : ", ") + f;
+    eng::LogError("Not written: ", what);
+    return kExitFailed;
+  }
+  return kExitOk;
 }
 
 }  // namespace app

@@ -54,7 +54,8 @@ void CameraFollow::Awake() {
   instance = this;
   if (!cam) cam = GetComponent<eng::Camera>();
   if (!cam) cam = eng::Camera::main();
-  SetCameraSize(eng::Preferences::GetFloat(keys::camera_size, keys::defaults::camera_size));
+  SetCameraSize(eng::Preferences::GetFloatWithin(keys::camera_size, keys::defaults::camera_size,
+                                                keys::limits::camera_size_min, keys::limits::camera_size_max));
   followOffset = FollowOffsetForSize(cameraSize());
   startCamSize = cameraSize();
   startCamPosition = CamTransform().position();

@@ -70,6 +70,15 @@ inline constexpr int bgm_type = 1;
 inline constexpr int bgm_volume_type = 6;
 }  // namespace defaults
 
+// What the readers can use of the saved floats; a value outside is clamped when read (with a
+// log line), so that a damaged or hand-edited file cannot blank the view or bend the ramp.
+namespace limits {
+inline constexpr float camera_size_min = 2.f;
+inline constexpr float camera_size_max = 30.f;
+inline constexpr float percent_min = 0.f;  // ramp-height, distance-percent
+inline constexpr float percent_max = 1.f;
+}  // namespace limits
+
 // Values of "vehicle_purchase_<name>"
 inline constexpr int vehicle_not_bought = 0;
 inline constexpr int vehicle_bought = 1;

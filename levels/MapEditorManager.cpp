@@ -23,7 +23,8 @@ void MapEditorManager::OnDestroy() {
 
 void MapEditorManager::Start() {
   (void)eng::Preferences::GetFloat(keys::distance_percent, 0.5f);  // read, not used
-  float height = eng::Preferences::GetFloat(keys::ramp_height, 0.5f);
+  float height = eng::Preferences::GetFloatWithin(keys::ramp_height, keys::defaults::ramp_height,
+                                                  keys::limits::percent_min, keys::limits::percent_max);
   if (ramp) ramp->SetHeightPercent(height);
   check_ = StartRoutine(PlayerCheck());
 }

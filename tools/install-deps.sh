@@ -16,6 +16,8 @@ PACKAGES=(
   # tests and benchmarks; a real X display for the window smoke test; clang's libFuzzer
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openjdk-17-jdk-headless
   xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev ccache
+  # the soak driver (tools/soak.py)
+  python3
 )
 
 missing=()

@@ -2,20 +2,21 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <variant>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/PreferencesFile.h"
 
 namespace eng::Preferences {
 namespace {
-using Value = std::variant<int, float, std::string>;
+namespace fs = std::filesystem;
+
 struct Store {
-  std::map<std::string, Value> values;
+  ValueMap values;
   bool dirty = false;
+  Access access = Access::saving;
+  Files::FolderLock lock;
 };
 std::optional<Store>& Slot() {
   static std::optional<Store> s;
@@ -23,45 +24,93 @@ std::optional<Store>& Slot() {
 }
 const char* kFileName = "preferences.json";
 
-void SetAside(const std::filesystem::path& path, const std::string& why) {
+fs::path AsidePath(const fs::path& path) {
   auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-  std::filesystem::path aside = path;
+  fs::path aside = path;
   aside += ".corrupt-" + std::to_string(stamp);
-  std::error_code ec;
-  std::filesystem::rename(path, aside, ec);
-  LogError("Preferences file ", path.string(), " is unreadable (", why, "); kept as ", aside.string(),
-           ", starting from defaults");
+  return aside;
 }
 
-Store Load() {
-  Store s;
-  auto path = Files::DataPath(kFileName);
-  if (!Files::Exists(path)) return s;
-  auto text = Files::ReadAll(path);
+// Moves the unreadable file out of the way; false (logged) when it stays where it is.
+bool MoveAside(const fs::path& path, const std::string& why) {
+  const fs::path aside = AsidePath(path);
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  if (ec) {
+    LogError("Preferences file ", path.string(), " is unreadable (", why, ") and could not be set aside (",
+             ec.message(), "); running from defaults without saving, the file is left as it is");
+    return false;
+  }
+  LogError("Preferences file ", path.string(), " is unreadable (", why, "); kept as ", aside.string(),
+           ", starting from defaults");
+  return true;
+}
+
+// Keeps a copy of the whole original beside it; false (logged) when no copy could be made.
+bool CopyAside(const fs::path& path, size_t rejected, size_t kept) {
+  const fs::path aside = AsidePath(path);
+  std::error_code ec;
+  fs::copy_file(path, aside, ec);
+  if (ec) {
+    LogError("Preferences file ", path.string(), ": ", rejected, " entries are unreadable and the file could not be ",
+             "copied aside (", ec.message(), "); using the ", kept, " readable entries without saving");
+    return false;
+  }
+  LogError("Preferences file ", path.string(), ": left out ", rejected, " unreadable entries, kept ", kept,
+           "; the original is kept as ", aside.string());
+  return true;
+}
+
+void ReadFile(Store& s) {
+  const fs::path path = Files::DataPath(kFileName);
+  if (s.access == Access::saving) Files::RemoveStaleTemporaries(path);
+  if (!Files::Exists(path)) return;
+  std::optional<std::string> text = Files::ReadAll(path);
   if (!text) {
-    SetAside(path, "cannot read");
-    return s;
+    if (!MoveAside(path, "cannot read")) s.access = Access::readOnly;
+    return;
   }
-  try {
-    auto j = nlohmann::json::parse(*text);
-    if (!j.is_object()) throw std::runtime_error("not an object");
-    for (auto& [key, entry] : j.items()) {
-      const std::string type = entry.at("type").get<std::string>();
-      const auto& v = entry.at("value");
-      if (type == "int") s.values[key] = v.get<int>();
-      else if (type == "float") s.values[key] = v.get<float>();
-      else if (type == "string") s.values[key] = v.get<std::string>();
-      else throw std::runtime_error("unknown type " + type + " of " + key);
-    }
-  } catch (const std::exception& e) {
-    SetAside(path, e.what());
-    return Store{};
+  ParsedFile parsed = ParseFile(*text);
+  if (!parsed.ok()) {
+    if (!MoveAside(path, parsed.error)) s.access = Access::readOnly;
+    return;
   }
+  s.values = std::move(parsed.values);
+  if (parsed.rejected.empty()) return;
+  for (const std::string& r : parsed.rejected) LogWarning("Preferences entry left out: ", r);
+  if (CopyAside(path, parsed.rejected.size(), s.values.size())) s.dirty = true;  // rewritten without them
+  else s.access = Access::readOnly;
+}
+
+Store& Load(double waitSeconds) {
+  Slot().emplace();
+  Store& s = *Slot();
+  const fs::path folder = Files::DataDir();
+  std::string error;
+  switch (Files::FolderLock::Acquire(folder, 0, s.lock, &error)) {
+    case Files::FolderLock::Outcome::acquired:
+      break;
+    case Files::FolderLock::Outcome::busy:
+      if (waitSeconds > 0) {
+        LogWarning("Another game is using the data folder ", folder.string(), "; waiting up to ", waitSeconds,
+                   " s for it to finish");
+        if (Files::FolderLock::Acquire(folder, waitSeconds, s.lock, &error) == Files::FolderLock::Outcome::acquired)
+          break;
+      }
+      LogWarning("Another game is using the data folder ", folder.string(), "; this run will not save its progress");
+      s.access = Access::readOnly;
+      break;
+    case Files::FolderLock::Outcome::unusable:
+      LogError("The data folder ", folder.string(), " is not usable (", error, "); nothing will be saved");
+      s.access = Access::unusable;
+      break;
+  }
+  ReadFile(s);
   return s;
 }
 
 Store& S() {
-  if (!Slot()) Slot() = Load();
+  if (!Slot()) Load(0);
   return *Slot();
 }
 
@@ -75,7 +124,20 @@ T Get(const std::string& key, T def) {
 }
 
 template <class T>
+T GetWithin(const std::string& key, T def, T lo, T hi) {
+  const T v = Get<T>(key, def);
+  if (v >= lo && v <= hi) return v;
+  const T clamped = v < lo ? lo : hi;
+  LogWarning("Preference ", key, " = ", v, " is outside ", lo, "..", hi, "; using ", clamped);
+  return clamped;
+}
+
+template <class T>
 void Set(const std::string& key, T value) {
+  if (std::string why = Unstorable(key, Value(value)); !why.empty()) {
+    LogError("Preference ", key, " not set: ", why);
+    return;
+  }
   auto& s = S();
   auto it = s.values.find(key);
   if (it != s.values.end()) {
@@ -89,6 +151,8 @@ void Set(const std::string& key, T value) {
 int GetInt(const std::string& key, int d) { return Get<int>(key, d); }
 float GetFloat(const std::string& key, float d) { return Get<float>(key, d); }
 std::string GetString(const std::string& key, const std::string& d) { return Get<std::string>(key, d); }
+int GetIntWithin(const std::string& key, int d, int lo, int hi) { return GetWithin<int>(key, d, lo, hi); }
+float GetFloatWithin(const std::string& key, float d, float lo, float hi) { return GetWithin<float>(key, d, lo, hi); }
 void SetInt(const std::string& key, int v) { Set<int>(key, v); }
 void SetFloat(const std::string& key, float v) { Set<float>(key, v); }
 void SetString(const std::string& key, const std::string& v) { Set<std::string>(key, v); }
@@ -103,14 +167,9 @@ void DeleteAll() {
 
 bool Save() {
   if (!Slot() || !Slot()->dirty) return true;
-  nlohmann::json j = nlohmann::json::object();
-  for (auto& [key, v] : Slot()->values) {
-    if (auto* i = std::get_if<int>(&v)) j[key] = {{"type", "int"}, {"value", *i}};
-    else if (auto* f = std::get_if<float>(&v)) j[key] = {{"type", "float"}, {"value", *f}};
-    else j[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
-  }
+  if (Slot()->access != Access::saving) return false;  // said so when the store was opened
   std::string error;
-  if (!Files::AtomicWrite(Files::DataPath(kFileName), j.dump(1), &error)) {
+  if (!Files::AtomicWrite(Files::DataPath(kFileName), FormatFile(Slot()->values), &error)) {
     LogError("Preferences not saved: ", error);
     return false;
   }
@@ -121,4 +180,11 @@ bool Save() {
 void Detach() { Slot().reset(); }
 
 std::string FilePath() { return Files::DataPath(kFileName).string(); }
+
+Access Open(double waitSeconds) {
+  if (!Slot()) Load(waitSeconds);
+  return Slot()->access;
+}
+
+bool CanSave() { return S().access == Access::saving; }
 }  // namespace eng::Preferences

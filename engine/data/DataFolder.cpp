@@ -11,11 +11,21 @@ std::string PathWithSlash() {
   return p;
 }
 
-std::filesystem::path File(std::string_view name) { return Files::DataPath(std::string(name)); }
+std::filesystem::path File(std::string_view name) {
+  const std::filesystem::path relative{std::string(name)};
+  bool inside = !name.empty() && !relative.has_root_path() && name.find('\0') == std::string_view::npos;
+  for (const auto& part : relative) inside &= part != "..";
+  if (!inside) {
+    LogWarning("Refused the data file name '", name, "': it must stay inside the data folder");
+    return {};
+  }
+  return Files::DataPath(std::string(name));
+}
 
-bool Exists(const std::filesystem::path& path) { return Files::Exists(path); }
+bool Exists(const std::filesystem::path& path) { return !path.empty() && Files::Exists(path); }
 
 bool Replace(const std::filesystem::path& path, std::string_view data) {
+  if (path.empty()) return false;
   std::string error;
   if (Files::AtomicWrite(path, std::string(data), &error)) return true;
   LogWarning("Could not replace ", path.string(), ": ", error);
@@ -23,6 +33,7 @@ bool Replace(const std::filesystem::path& path, std::string_view data) {
 }
 
 bool Remove(const std::filesystem::path& path) {
+  if (path.empty()) return false;
   std::error_code ec;
   std::filesystem::remove(path, ec);
   if (ec) {

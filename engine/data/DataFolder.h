@@ -9,7 +9,9 @@ namespace eng::DataFolder {
 
 // The folder with a trailing "/", for code that joins file names as text.
 std::string PathWithSlash();
-// A file of the data folder.
+// A file of the data folder. `name` is relative and stays inside the folder: an empty or
+// absolute name, or one with a ".." part, gives an empty path (with a log line), which the
+// functions below refuse.
 std::filesystem::path File(std::string_view name);
 bool Exists(const std::filesystem::path& path);
 // Replaces the file atomically (the old content stays on failure); logs and returns false on failure.

@@ -15,6 +15,10 @@ void RequireObject(const nlohmann::json& j) {
   if (!j.is_object()) throw std::invalid_argument(std::string("expected an object, found ") + j.type_name());
 }
 
+void OutOfRange(const nlohmann::json& number) { throw std::out_of_range(number.dump() + " is out of range"); }
+
+void NotAnInteger(const nlohmann::json& value) { throw std::invalid_argument(value.dump() + " is not an integer"); }
+
 std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path) {
   if (!Files::Exists(path)) return std::nullopt;
   std::optional<std::string> text = Files::ReadAll(path);

@@ -8,14 +8,19 @@
 //
 // Reading: a member missing from the text (or null) keeps the record's default, members the
 // record does not have are ignored, and a string member takes a number or boolean as its JSON
-// text. Malformed text, or a member of the wrong type, maps to nothing with one log line.
+// text. Malformed text, a member of the wrong type, or a number its member cannot hold (out of
+// range, or with a fraction for an integer) maps to nothing with one log line.
 // Writing: members in declaration order, indented by four blanks when pretty.
 #include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,21 +31,72 @@ namespace eng::json {
 namespace detail {
 void ReportFailure(std::string_view what, std::string_view why);
 void RequireObject(const nlohmann::json& j);
+[[noreturn]] void OutOfRange(const nlohmann::json& number);
+[[noreturn]] void NotAnInteger(const nlohmann::json& value);
 std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path);
 bool WriteFile(const std::filesystem::path& path, const std::string& text);
 // A float written with its shortest decimal form (0.1f becomes 0.1, not 0.100000001...).
 double ShortestDouble(float value);
 
+template <class T> struct IsVector : std::false_type {};
+template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {};
+
+// One JSON value into a member. Numbers must fit the member: an integer member takes only an
+// integer in its range (no fraction, no wrap-around), a float member only a number within its
+// range; anything else throws and the record maps to nothing.
+template <class M>
+void ReadInto(const nlohmann::json& v, M& member) {
+  if constexpr (std::is_same_v<M, std::string>) {
+    if (v.is_string()) member = v.template get<std::string>();
+    else if (v.is_number() || v.is_boolean()) member = v.dump();
+    else v.get_to(member);  // throws: the member has the wrong type
+  } else if constexpr (std::is_same_v<M, bool>) {
+    v.get_to(member);
+  } else if constexpr (std::is_integral_v<M>) {
+    if (v.is_number_unsigned()) {
+      const auto n = v.template get<unsigned long long>();
+      if (n > static_cast<unsigned long long>(std::numeric_limits<M>::max())) OutOfRange(v);
+      member = static_cast<M>(n);
+    } else if (v.is_number_integer()) {
+      const auto n = v.template get<long long>();
+      if constexpr (std::is_unsigned_v<M>) {
+        if (n < 0) OutOfRange(v);
+        if (static_cast<unsigned long long>(n) > std::numeric_limits<M>::max()) OutOfRange(v);
+      } else {
+        if (n < std::numeric_limits<M>::min() || n > std::numeric_limits<M>::max()) OutOfRange(v);
+      }
+      member = static_cast<M>(n);
+    } else {
+      NotAnInteger(v);
+    }
+  } else if constexpr (std::is_floating_point_v<M>) {
+    if (!v.is_number()) v.get_to(member);  // throws: not a number
+    const double d = v.template get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<M>::max())) OutOfRange(v);
+    member = static_cast<M>(d);
+  } else if constexpr (IsVector<M>::value) {
+    if (!v.is_array()) throw std::invalid_argument(std::string("expected an array, found ") + v.type_name());
+    M list;
+    list.reserve(v.size());
+    for (const auto& e : v) {
+      typename M::value_type item{};
+      ReadInto(e, item);
+      list.push_back(std::move(item));
+    }
+    member = std::move(list);
+  } else {
+    v.get_to(member);
+  }
+}
+
 template <class M>
 void Read(const nlohmann::json& j, const char* key, M& member) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return;
-  if constexpr (std::is_same_v<M, std::string>) {
-    if (it->is_string()) member = it->template get<std::string>();
-    else if (it->is_number() || it->is_boolean()) member = it->dump();
-    else it->get_to(member);  // throws: the member has the wrong type
-  } else {
-    it->get_to(member);
+  try {
+    ReadInto(*it, member);
+  } catch (const std::exception& e) {
+    throw std::invalid_argument(std::string(key) + ": " + e.what());
   }
 }
 

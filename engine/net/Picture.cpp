@@ -29,6 +29,21 @@ std::optional<PictureHeader> ReadPngHeader(std::span<const uint8_t> b, std::stri
   return PictureHeader{PictureFormat::png, static_cast<int>(w), static_cast<int>(h)};
 }
 
+// Every chunk of a PNG lies within the bytes, up to its IEND chunk. The PNG reader does not stop
+// at the end of the bytes by itself: a chunk claiming two gigabytes would have it checksum that
+// much of nothing.
+bool PngChunksFit(std::span<const uint8_t> b, std::string& why) {
+  size_t at = kPngSignature.size();
+  while (at + 12 <= b.size()) {
+    const uint32_t length = BigEndian32(b.data() + at);
+    if (length > 0x7FFFFFFFu || length > b.size() - at - 12) break;
+    if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + size_t{length};
+  }
+  why = "damaged picture: PNG chunks run past the end of the bytes";
+  return false;
+}
+
 // JPEG: walks the marker segments from the start-of-image marker to the first start-of-frame,
 // which holds height and width.
 std::optional<PictureHeader> ReadJpegHeader(std::span<const uint8_t> b, std::string& why) {
@@ -100,6 +115,7 @@ std::optional<Picture> Picture::FromBytes(std::span<const uint8_t> bytes, Vec2 p
                 std::to_string(limits.maxPixels) + " pixels)");
   }
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("too many bytes");
+  if (header->format == PictureFormat::png && !PngChunksFit(bytes, why)) return fail(why);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return fail(SDL_GetError());
   SurfacePtr decoded(header->format == PictureFormat::png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));

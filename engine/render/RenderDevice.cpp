@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -190,14 +192,47 @@ SDL_Surface* RenderDevice::CaptureFrame() {
   return s;
 }
 
+namespace {
+// PNG bytes of a surface, through an SDL stream that appends to a string.
+bool EncodePng(SDL_Surface* surface, std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return false;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size()); };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    const auto size = static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
+    return (whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0 ? size : -1;  // append only
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(c->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* c) -> int {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
+}
+}  // namespace
+
 bool RenderDevice::SaveScreenshot(const std::string& pngPath) {
   if (pngPath.empty()) return false;
   SDL_Surface* s = CaptureFrame();
   if (!s) return false;
-  bool ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
-  if (!ok) LogError("RenderDevice: saving ", pngPath, " failed (", SDL_GetError(), ")");
+  // Encoded in memory and written like every other file of ours, so that a full disk or any
+  // other write failure is reported instead of lost when the file is closed.
+  std::string png;
+  const bool encoded = EncodePng(s, png);
   SDL_FreeSurface(s);
-  return ok;
+  std::string error = encoded ? std::string() : std::string("cannot encode: ") + SDL_GetError();
+  const std::filesystem::path folder = std::filesystem::path(pngPath).parent_path();
+  std::error_code ec;
+  if (encoded && !folder.empty() && !std::filesystem::is_directory(folder, ec)) error = "no folder " + folder.string();
+  else if (encoded && Files::AtomicWrite(pngPath, png, &error)) return true;
+  LogError("RenderDevice: saving ", pngPath, " failed (", error, ")");
+  return false;
 }
 
 }  // namespace eng

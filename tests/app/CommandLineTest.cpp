@@ -74,3 +74,25 @@ TEST(CommandLine, HelpSaysWhatEachOptionDoesAndVersionIsKnown) {
   EXPECT_EQ(v.rfind("stickman-hurtle ", 0), 0u);
   EXPECT_NE(v.find_first_of("0123456789"), std::string::npos) << v;
 }
+
+TEST(CommandLine, TimesAreRefusedAsStrictlyAsCounts) {
+  // --frames refuses blanks, hexadecimal and words; the times do the same.
+  for (const char* bad : {" 5", "5 ", "0x10", "1e", "inf", "nan", "1e999", "", "+5", "5s", "1,5", "--1", "."}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseCommandLine({"--max-seconds", bad}).ok());
+    EXPECT_FALSE(ParseCommandLine({"--frames", bad}).ok());
+    EXPECT_FALSE(ParseCommandLine({"--screenshot", std::string("a.png@") + bad}).ok());
+    EXPECT_FALSE(ParseCommandLine({"--autoplay", std::string("press=") + bad}).ok());
+  }
+  const struct {
+    const char* text;
+    double value;
+  } good[] = {{"5", 5}, {"0.25", 0.25}, {".5", 0.5}, {"5.", 5}, {"1.5e1", 15}, {"2E-1", 0.2}, {"0", 0}};
+  for (const auto& g : good) {
+    SCOPED_TRACE(g.text);
+    auto r = ParseCommandLine({"--max-seconds", g.text});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_DOUBLE_EQ(r.options.maxSeconds, g.value);
+  }
+  EXPECT_TRUE(ParseCommandLine({"--list-scenes"}).options.listScenes);
+}

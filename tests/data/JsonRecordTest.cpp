@@ -131,5 +131,38 @@ TEST(DataFolder, FilesLiveInTheChosenFolder) {
   EXPECT_TRUE(DataFolder::Remove(file));
   EXPECT_FALSE(DataFolder::Exists(file));
   EXPECT_TRUE(DataFolder::Remove(file));  // already gone
+
+  // Names from downloaded documents never reach outside the folder.
+  EXPECT_EQ(DataFolder::File("icons/a.png"), dir / "icons/a.png");
+  for (const char* outside : {"../x", "/etc/passwd", "icons/../../x", "..", ""}) {
+    SCOPED_TRACE(outside);
+    EXPECT_TRUE(DataFolder::File(outside).empty());
+  }
+  EXPECT_FALSE(DataFolder::Replace(DataFolder::File("../escaped"), "x"));
+  EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "escaped"));
+  EXPECT_TRUE(log.Contains("must stay inside the data folder"));
   std::filesystem::remove_all(dir);
+}
+
+TEST(JsonRecord, NumbersItsMembersCannotHoldAreRefused) {
+  // Nothing is wrapped, cut or converted out of range: the record maps to nothing.
+  for (const char* text : {R"({"retries": 4294967396})", R"({"retries": 1e20})", R"({"retries": 12.9})",
+                           R"({"retries": -2147483649})", R"({"retries": 18446744073709551615})",
+                           R"({"volume": 1e39})", R"({"volume": -1e300})", R"({"retries": "3"})"}) {
+    SCOPED_TRACE(text);
+    LogCapture log;
+    EXPECT_FALSE(json::FromJson<Settings>(text, "settings"));
+    EXPECT_TRUE(log.Contains("JSON settings could not be read: retries") || log.Contains("could not be read: volume"));
+  }
+  // Also inside lists and nested records.
+  EXPECT_FALSE(json::FromJson<startup::Table>(R"({"entries": [{"name": "z", "value": 1e39}]})"));
+  EXPECT_FALSE(json::FromJson<startup::Table>(R"({"best": {"value": 3e40}})"));
+  // The edges of the ranges still read.
+  std::optional<Settings> s = json::FromJson<Settings>(R"({"retries": 2147483647, "volume": 3.4e38})");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->retries, 2147483647);
+  EXPECT_FLOAT_EQ(s->volume, 3.4e38f);
+  s = json::FromJson<Settings>(R"({"retries": -2147483648, "volume": 2})");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->retries, -2147483647 - 1);
 }

@@ -181,6 +181,15 @@ TEST(Picture, OversizedPicturesAreRefusedFromTheHeader) {
   EXPECT_FALSE(Picture::FromBytes(AsBytes(jpeg), Picture::kCenter, &error));
   EXPECT_NE(error.find("too large"), std::string::npos) << error;
 
+  // A chunk that claims more bytes than there are is refused before the PNG reader would walk
+  // through gigabytes that are not there.
+  std::string longChunk = png;
+  const size_t idat = longChunk.find("IDAT") - 4;
+  longChunk[idat] = static_cast<char>(0x7F);
+  longChunk[idat + 1] = longChunk[idat + 2] = longChunk[idat + 3] = static_cast<char>(0xFF);
+  EXPECT_FALSE(Picture::FromBytes(AsBytes(longChunk), Picture::kCenter, &error));
+  EXPECT_NE(error.find("chunks run past the end"), std::string::npos) << error;
+
   // Headers cut short or impossible give none.
   for (const std::string& bad : {huge.substr(0, 20), PngHeaderOnly(0, 5), jpeg.substr(0, 4), std::string("\xFF\xD8\xFF\xD9", 4)})
     EXPECT_FALSE(Picture::ReadHeader(AsBytes(bad)));
