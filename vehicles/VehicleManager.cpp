@@ -1,5 +1,7 @@
 #include "vehicles/VehicleManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,7 +15,9 @@ namespace sh {
 
 void VehicleManager::Start() {
   onBeforeFirstSpawn.Invoke();
-  currentVehicleCompositionID = eng::Preferences::GetInt(keys::composition_id, 0);
+  // A saved id past the presets (a damaged file, a vehicle since removed) drives the nearest one.
+  const int last = std::max(0, static_cast<int>(presets.size()) - 1);
+  currentVehicleCompositionID = eng::Preferences::GetIntWithin(keys::composition_id, keys::defaults::composition_id, 0, last);
   SpawnCurrentVehicleComposition(currentVehicleCompositionID, false);
 }
 

@@ -89,4 +89,14 @@ TEST_F(SavedLimits, LevelsClampSavedFloatsToWhatTheyCanUse) {
   }
 }
 
+TEST_F(SavedLimits, ASavedVehiclePastThePresetsStillDrives) {
+  for (int id : {99, -4}) {
+    SCOPED_TRACE(id);
+    eng::Preferences::SetInt(sh::keys::composition_id, id);
+    eng::LogCapture log;
+    LoadLevel0();  // asserts that a vehicle and its rider are there
+    EXPECT_TRUE(log.Contains("composition-id"));
+  }
+}
+
 }  // namespace
