@@ -25,6 +25,12 @@ class BasketballRing;
 class SimpleRing;
 class FiredRing;
 class GiantCage;
+class ExplosiveBarrel;
+class FireSpreadable;
+class Piston;
+class SpeedUp;
+class Level10Water;
+class WaterDeformator2D;
 }  // namespace sh
 
 namespace content::objects {
@@ -106,5 +112,61 @@ struct GiantCageOptions {
 // A giant standing with its feet at `feet`, swinging a cage on a rope from its right hand toward
 // the run-up (the left), with the cage's door open on the left until a stickman is caught.
 sh::GiantCage& BuildGiantCage(eng::Vec3 feet, const GiantCageOptions& options = {});
+
+// ---- Hazards and boosters ----
+
+struct BarrelOptions {
+  float explosionForce = 18;        // impulse at the centre
+  float explosionRadius = 4.5f;
+  float explosionChainRadius = 3;
+  float explosionUpwardsModifier = 0.8f;
+  float explosionDamage = 5;
+  float minRelativeVelocity = 5;
+};
+// A red barrel (layer "Barrel") standing on y = base.y. Explosions reach stickmen, props and
+// barrels, are shielded by "Shield" walls, and stickmen, props and barrels set it off by impact.
+sh::ExplosiveBarrel& BuildExplosiveBarrel(eng::Vec3 base, const BarrelOptions& options = {});
+// A wall (layer "Shield") standing on y = 0 with its centre at x, that shields from explosions.
+eng::GameObject& BuildShieldWall(eng::Vec3 base, eng::Vec2 size = {0.6f, 3});
+
+// Lets `stickman` catch fire from a burning stickman it touches (three flames by default).
+sh::FireSpreadable& AddFireSpreading(sh::StickmanPlayer& stickman, int fireParticlesCount = 3);
+
+struct PistonOptions {
+  float targetExtensionLength = 3;
+  float autoReturnDelay = 3;
+  float extensionUseDelay = 0.5f;
+};
+// A piston whose base stands at `base` and whose boxing glove punches along `direction` (degrees
+// about z; 0 punches to the right, 180 toward the run-up) when it is hit.
+sh::Piston& BuildPiston(eng::Vec3 base, float direction = 180, const PistonOptions& options = {});
+
+struct SpeedUpOptions {
+  eng::Vec2 size{6, 3};
+  float direction = 0;   // degrees about z of the push
+  float force = 40;      // acceleration along the push
+  float maxSpeed = 30;   // bodies at this speed or faster are not pushed
+};
+// A speed-up zone centred at `centre` with its sign of running arrows.
+sh::SpeedUp& BuildSpeedUp(eng::Vec3 centre, const SpeedUpOptions& options = {});
+
+// ---- Water ----
+
+struct WaterOptions {
+  float width = 20, depth = 4;  // the pool's size below its surface
+  bool putsOutFlames = false;   // level 10's pool (Level10Water)
+  int columns = 40;             // surface vertices across
+};
+struct Water {
+  eng::GameObject* volume = nullptr;         // the trigger named "Water"
+  sh::WaterDeformator2D* surface = nullptr;  // the splashing surface mesh
+  sh::Level10Water* flames = nullptr;        // when it puts out flames
+};
+// A pool whose surface is at `surface` (its left end at surface.x), with a dark bed below.
+Water BuildWater(eng::Vec3 surface, const WaterOptions& options = {});
+
+// Registers the object templates ("Prefabs/Flame") and lets stickmen float in water. The content
+// registry calls it at start-up.
+void RegisterObjectPrefabs();
 
 }  // namespace content::objects

@@ -2,6 +2,7 @@
 
 #include "content/levels/Levels.h"
 #include "content/menu/Menu.h"
+#include "content/objects/ObjectPrefabs.h"
 #include "content/stickman/StickmanPrefab.h"
 #include "content/vehicles/VehiclePrefabs.h"
 
@@ -9,6 +10,7 @@ namespace sh::content {
 
 void RegisterContent() {
   sh::RegisterStickmanPrefabs();
+  ::content::objects::RegisterObjectPrefabs();
   ::content::vehicles::RegisterVehiclePrefabs();
   ::content::levels::RegisterLevelScenes();
   ::content::menu::RegisterMenuScene();

@@ -35,6 +35,7 @@ class ObjectScene : public ::testing::Test {
  protected:
   ObjectScene() : engine(sh::test::TestConfig()) {
     sh::content::RegisterEffectPrefabs();
+    content::objects::RegisterObjectPrefabs();
     fx = &sh::content::BuildEffectsManager();
     for (const char* n : {"scream_0", "scream_2", "scream_3", "impact_1", "impact_3", "impact_4", "impact_5",
                           "bone-crack", "explosion", "ignite", "SlowmotionIn", "SlowmotionOut", "crash", "crash-1"})
