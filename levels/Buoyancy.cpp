@@ -40,62 +40,48 @@ void Buoyancy::InstallStickmanHooks() {
   };
 }
 
-void Buoyancy::Start() {
+void BuoyancyBase::Start() {
   rb_ = GetComponent<eng::Rigidbody>();
   if (!rb_) {
-    eng::LogWarning("Buoyancy on '", gameObject().name(), "' has no rigid body to lift");
+    eng::LogWarning(gameObject().name(), " floats without a rigid body: nothing to lift");
     return;
   }
   rb_->SetCenterOfMass(centerOfMass);
   center = -centerOfMass;
+}
+
+bool BuoyancyBase::RecordWater(eng::Collider& other) {
+  if (currentWaterTransform || !Buoyancy::IsWater(other)) return false;
+  currentWaterTransform = &other.transform();
+  water_ = &other;
+  return true;
+}
+
+void BuoyancyBase::OnTriggerExit(eng::Collider& other) {
+  if (water_.get() != &other) return;
+  currentWaterTransform.reset();
+  water_.reset();
+  triggered = false;
+}
+
+void BuoyancyBase::Lift(float surface) {
+  eng::Rigidbody& rb = *rb_;
+  const eng::Vec3 p = rb.position() + rb.rotation() * center;
+  const float k = BuoyancyLift(factor, sinking, damper, p.y, surface, rb.velocity().y);
+  if (k == 0) return;
+  const eng::Vec3 lift = eng::Physics::gravity() * -k;
+  rb.AddForceAtPosition({lift.x, lift.y, 0}, {p.x, p.y, rb.position().z}, eng::ForceMode::Force);
 }
 
 void Buoyancy::OnTriggerStay(eng::Collider& other) {
-  if (currentWaterTransform || !IsWater(other)) return;
-  currentWaterTransform = &other.transform();
-  water_ = &other;
-  triggered = true;
-}
-
-void Buoyancy::OnTriggerExit(eng::Collider& other) {
-  if (water_.get() != &other) return;
-  currentWaterTransform.reset();
-  water_.reset();
-  triggered = false;
+  if (RecordWater(other)) triggered = true;
 }
 
 void Buoyancy::FixedUpdate() {
-  eng::Rigidbody* rb = rb_.get();
   const eng::Transform* water = currentWaterTransform.get();
-  if (!water && triggered) triggered = false;  // the water is gone
-  if (!triggered || !rb) return;
-  const eng::Vec3 p = rb->position() + rb->rotation() * center;
-  const float surface = water->position().y + 0.5f * water->localScale().y;
-  const float k = BuoyancyLift(factor, sinking, damper, p.y, surface, rb->velocity().y);
-  if (k != 0) rb->AddForceAtPosition(eng::Physics::gravity() * -k, p, eng::ForceMode::Force);
-}
-
-void Buoyancy2D::Start() {
-  rb_ = GetComponent<eng::Rigidbody>();
-  if (!rb_) {
-    eng::LogWarning("Buoyancy2D on '", gameObject().name(), "' has no rigid body to lift");
-    return;
-  }
-  rb_->SetCenterOfMass(centerOfMass);
-  center = -centerOfMass;
-}
-
-void Buoyancy2D::OnTriggerEnter(eng::Collider& other) {
-  if (currentWaterTransform || !Buoyancy::IsWater(other)) return;
-  currentWaterTransform = &other.transform();
-  water_ = &other;
-}
-
-void Buoyancy2D::OnTriggerExit(eng::Collider& other) {
-  if (water_.get() != &other) return;
-  currentWaterTransform.reset();
-  water_.reset();
-  triggered = false;
+  if (!water) triggered = false;  // none yet, or the water is gone
+  if (!triggered || !rb_) return;
+  Lift(water->position().y + 0.5f * water->localScale().y);
 }
 
 void Buoyancy2D::FixedUpdate() {
@@ -113,12 +99,7 @@ void Buoyancy2D::FixedUpdate() {
         hit.collider->gameObject().name() == "Water")
       height = (hit.point.y - water->position().y) * 2;
   }
-  const float surface = water->position().y + 0.5f * height;
-  const eng::Vec3 p = rb->position() + rb->rotation() * center;
-  const float k = BuoyancyLift(factor, sinking, damper, p.y, surface, rb->velocity().y);
-  if (k == 0) return;
-  const eng::Vec3 lift = eng::Physics::gravity() * -k;
-  rb->AddForceAtPosition({lift.x, lift.y, 0}, {p.x, p.y, rb->position().z}, eng::ForceMode::Force);
+  Lift(water->position().y + 0.5f * height);
 }
 
 }  // namespace sh

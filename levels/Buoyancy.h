@@ -21,7 +21,8 @@ namespace sh {
 
 struct BuoyancySettings;
 
-class Buoyancy : public eng::Component {
+// What both kinds of floating keep: the water they are in and how they float.
+class BuoyancyBase : public eng::Component {
  public:
   eng::Vec3 center{};
   eng::Ref<eng::Transform> currentWaterTransform;
@@ -31,41 +32,38 @@ class Buoyancy : public eng::Component {
   float sinking = 0.6f;
   eng::Vec3 centerOfMass{};
 
+  // The body's centre of mass becomes centerOfMass, the lift's point its opposite.
   void Start() override;
-  void FixedUpdate() override;
-  void OnTriggerEnter(eng::Collider& other) override { OnTriggerStay(other); }
-  void OnTriggerStay(eng::Collider& other) override;
   void OnTriggerExit(eng::Collider& other) override;
 
-  // Lets the stickman's limbs float (the ragdoll asks for a Buoyancy through these hooks).
-  static void InstallStickmanHooks();
-  static bool IsWater(const eng::Collider& collider);
-
- private:
+ protected:
+  // Records the water when none is recorded and `other` is water.
+  bool RecordWater(eng::Collider& other);
+  // Lifts the body at `center` when it is below a surface at height `surface`.
+  void Lift(float surface);
   eng::Ref<eng::Rigidbody> rb_;
   eng::Ref<eng::Collider> water_;
 };
 
-class Buoyancy2D : public eng::Component {
+class Buoyancy : public BuoyancyBase {
  public:
-  eng::Vec3 center{};
-  eng::Ref<eng::Transform> currentWaterTransform;
-  bool triggered = false;
-  float factor = 0.7f;
-  float damper = 0.3f;
-  float sinking = 0.07f;
-  eng::Vec3 centerOfMass{};
+  void FixedUpdate() override;
+  void OnTriggerEnter(eng::Collider& other) override { OnTriggerStay(other); }
+  void OnTriggerStay(eng::Collider& other) override;
+
+  // Lets the stickman's limbs float (the ragdoll asks for a Buoyancy through these hooks).
+  static void InstallStickmanHooks();
+  static bool IsWater(const eng::Collider& collider);
+};
+
+class Buoyancy2D : public BuoyancyBase {
+ public:
   bool raycastingDetection = false;
   eng::LayerMask buoyancyDetectionLayers = 0;
 
-  void Start() override;
+  Buoyancy2D() { sinking = 0.07f; }
   void FixedUpdate() override;
-  void OnTriggerEnter(eng::Collider& other) override;
-  void OnTriggerExit(eng::Collider& other) override;
-
- private:
-  eng::Ref<eng::Rigidbody> rb_;
-  eng::Ref<eng::Collider> water_;
+  void OnTriggerEnter(eng::Collider& other) override { RecordWater(other); }
 };
 
 // The lift coefficient k at height `y` of a body below a surface at `surface` moving up at `vy`,

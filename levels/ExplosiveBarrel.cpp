@@ -33,6 +33,12 @@ void ExplosiveBarrel::Detonate() {
   // Colliders found now may belong to barrels that a chain below destroys: hold them weakly.
   std::vector<eng::Ref<eng::Collider>> reached;
   for (eng::Collider* c : eng::Physics::OverlapSphere(centre, explosionRadius, explosionMask)) reached.emplace_back(c);
+  // A ray of the explosion's reach can only be stopped by a shield that touches its circle: with
+  // none there, no ray is cast (each cast is a scene query of its own).
+  const bool anyShield = explosionBlockMask != 0 &&
+                         !eng::Physics::OverlapSphere(centre, explosionRadius, explosionBlockMask,
+                                                      eng::QueryTriggerInteraction::Ignore)
+                              .empty();
   for (const auto& ref : reached) {
     eng::Collider* c = ref.get();
     if (!c) continue;
@@ -40,7 +46,7 @@ void ExplosiveBarrel::Detonate() {
     const eng::Vec3 offset = object.transform().position() - centre;
     const float distance = offset.magnitude();
     const eng::Vec3 dir = distance > 1e-5f ? offset / distance : eng::Vec3{};
-    const bool shielded = distance > 1e-5f && explosionBlockMask != 0 &&
+    const bool shielded = anyShield && distance > 1e-5f &&
                           eng::Physics::Raycast(centre, dir, explosionRadius, explosionBlockMask,
                                                 eng::QueryTriggerInteraction::Ignore);
     if (!shielded) {
@@ -63,6 +69,8 @@ void ExplosiveBarrel::Detonate() {
   EffectsManager& fx = EffectsManager::instance();
   fx.PlaySoundOnce("explosion", {eng::Random::Range(0.4f, 0.5f), eng::Random::Range(0.8f, 1.2f)});
   fx.SummonParticle<ExplosionParticle>(centre, eng::Quat::identity());
+  // Gone at once: a blown-up barrel takes no further part in this frame's physics.
+  gameObject().SetActive(false);
   eng::Destroy(&gameObject());
 }
 

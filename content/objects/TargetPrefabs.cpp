@@ -310,7 +310,7 @@ sh::GiantCage& BuildGiantCage(Vec3 feet, const GiantCageOptions& options) {
   cage.SetLayer(PropsLayer());
   cage.transform().SetPosition(hand.transform().position() - Vec3{0, rope + s / 2, 0});
   auto& body = cage.AddComponent<eng::Rigidbody>();
-  body.SetMass(6);
+  body.SetMass(30);  // iron: a flying stickman rocks it, never flings it
   body.SetAngularDrag(0.5f);
   constexpr float kBar = 0.14f;
   constexpr Color kCage = Color::Hex(0x37474F);

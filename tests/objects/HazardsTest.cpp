@@ -93,7 +93,6 @@ TEST_F(HazardsTest, ShieldedStickmanTakesNothingButTheBarrelBehindTheWallStillGo
   engine.Frame();
   std::vector<float>* openHits = RecordExplosions(open);
   std::vector<float>* hiddenHits = RecordExplosions(hidden);
-  const eng::Vec3 hiddenVelocity = Limb(hidden, "spine1").rb->velocity();
   eng::Ref<sh::ExplosiveBarrel> farRef(&far);
   first.Detonate();
   EXPECT_TRUE(behind.detonated) << "the chain ignores shields";
@@ -101,14 +100,13 @@ TEST_F(HazardsTest, ShieldedStickmanTakesNothingButTheBarrelBehindTheWallStillGo
   EXPECT_FALSE(far.detonated);
   EXPECT_FALSE(openHits->empty());
   for (float d : *openHits) EXPECT_GT(d, 0.f);
-  // The hidden stickman is also within reach of the second barrel, which stands beside it behind
-  // the wall: only that one may reach it.
-  const size_t fromBehind = hiddenHits->size();
+  // The hidden stickman stands beside the second barrel, behind the wall from the first: only the
+  // second one's explosion reaches him, one notice per limb at most.
+  EXPECT_GT(hiddenHits->size(), 0u);
+  EXPECT_LE(hiddenHits->size(), 14u);
   EXPECT_GT(Limb(open, "spine1").rb->velocity().magnitude(), 1.f);
   engine.Frame();
   EXPECT_TRUE(farRef);
-  (void)hiddenVelocity;
-  (void)fromBehind;
   fx->soundsPlayDelays["explosion"] = -100;
   RunSeconds(0.15);
   Screenshot("barrels", {1.5f, 2, 0}, 4);

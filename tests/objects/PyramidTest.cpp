@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "engine/physics/Physics.h"
+#include "levels/Level19Controller.h"
 #include "levels/PyramidLevelController.h"
 #include "stickman/ActiveRagdoll.h"
 #include "stickman/CrashController.h"
 #include "stickman/StickmanPyramidUnit.h"
 #include "tests/objects/ObjectScene.h"
+#include "vehicles/VehicleController.h"
 
 using namespace objects_test;
 
@@ -60,8 +62,10 @@ TEST_F(PyramidTest, ThrownStickmanWakesEveryLimbOfTheUnitItHitsAtOnce) {
       2);
   EXPECT_TRUE(woke);
   EXPECT_TRUE(allOrNone) << "a unit was woken limb by limb";
+  RunSeconds(0.3);
+  Screenshot("pyramid", {5, 2.5f, 0}, 4);
   // The woken bottom unit falls as a ragdoll: its head drops.
-  RunSeconds(2);
+  RunSeconds(1.7);
   EXPECT_LT(Limb(*pyramid.targets.front(), "head").transform().position().y, 1.f);
 }
 
@@ -125,4 +129,26 @@ TEST_F(PyramidTest, UprightKeeperStandsABodyUpWherevertItIs) {
     eng::Destroy(&o);
     engine.Frame();
   }
+}
+
+TEST_F(PyramidTest, OncomingVehicleStartsAtFullThrottleWithThePlayersFirstInputOnce) {
+  auto& own = eng::CreateObject("PlayerVehicle").AddComponent<sh::VehicleController>();
+  auto& other = eng::CreateObject("OncomingVehicle").AddComponent<sh::VehicleController>();
+  gc->vehicleController = &own;
+  auto& level = eng::CreateObject("Level19Controller").AddComponent<sh::Level19Controller>();
+  level.targetVehicle = &other;
+  RunSeconds(0.5);
+  EXPECT_EQ(other.inputMotor, 0.f);
+  EXPECT_FALSE(level.vehicleInputChanged);
+  own.VehicleInput({0.f});  // a zero input is no start
+  engine.Frame();
+  EXPECT_FALSE(level.vehicleInputChanged);
+  own.VehicleInput({1.f});
+  engine.Frame();
+  EXPECT_EQ(other.inputMotor, 1.f);
+  EXPECT_TRUE(level.vehicleInputChanged);
+  // Once: a later change of the oncoming vehicle's throttle is left alone.
+  other.VehicleInput({0.f});
+  RunSeconds(0.2);
+  EXPECT_EQ(other.inputMotor, 0.f);
 }

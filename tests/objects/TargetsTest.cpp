@@ -66,6 +66,7 @@ TEST_F(TargetsTest, BowTargetBullseyeSticksTheTorsoAndCompletesTheGoal) {
   EXPECT_EQ(target.connectedLimbController.get(), p.PhysicsController());
   RunSeconds(0.3);
   Screenshot("bow-target", {7, 3, 0}, 3.5f);
+  EXPECT_GT(target.scoreText->transform().localScale().x, 0.5f) << "the score pops up";
   // It stays stuck.
   const eng::Vec3 at = target.connectionLimb->transform().position();
   RunSeconds(1);
@@ -291,7 +292,7 @@ TEST_F(TargetsTest, GiantCageCatchesTheStickmanStopsTheGiantAndShutsTheDoor) {
   ASSERT_TRUE(RunUntil([&] { return cage.doorClosed(); }, 2));
   EXPECT_NEAR(eng::Z(cage.cageDoor->localRotation()), 0, 0.5f);
   RunSeconds(0.5);
-  Screenshot("giant-cage", {12, 4.5f, 0}, 5.5f);
+  Screenshot("giant-cage", {12, 6, 0}, 7);
 }
 
 // ---- Goal managers ----

@@ -1,0 +1,135 @@
+// Thirty explosive barrels in six chains of five among ten tumbling ragdolls: one frame with one
+// physics step, with every barrel of every chain going off in it (the first barrel of each chain,
+// detonated at the start of the frame, sets off the rest) against the same frame without
+// explosions. The goal is that the frame with the explosions costs at most twice the quiet one.
+// `detonate_ms` is the part the detonations themselves take (queries, pushes, damage, effects).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "camera_fx/EffectsManager.h"
+#include "content/effects/EffectPrefabs.h"
+#include "content/objects/ObjectPrefabs.h"
+#include "content/stickman/StickmanPrefab.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/physics/Rigidbody.h"
+#include "levels/ExplosiveBarrel.h"
+#include "stickman/StickmanPhysicsController.h"
+#include "stickman/StickmanPlayer.h"
+
+namespace {
+
+constexpr int kChains = 6, kBarrelsPerChain = 5, kRagdolls = 10;
+
+class BarrelScene {
+ public:
+  BarrelScene() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    static int n = 0;
+    dir_ = std::filesystem::temp_directory_path() / ("objects-bench-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::create_directories(dir_);
+    eng::EngineConfig config;
+    config.dataDir = dir_.string();
+    config.headlessFrameTime = 0.02;  // one physics step per frame
+    engine_ = std::make_unique<eng::Engine>(config);
+    if (auto* device = eng::RenderDevice::Get()) device->SetDrawing(false);
+    sh::content::BuildEffectsManager().RegisterSound("explosion", nullptr);
+    content::objects::RegisterObjectPrefabs();
+    auto& ground = eng::CreateObject("Ground");
+    ground.transform().SetPosition({40, -0.5f, 0});
+    ground.AddComponent<eng::BoxCollider>().SetSize({200, 1, 1});
+    eng::Prefab ragdoll{"StickmanRagdoll", [](eng::GameObject& root) { sh::BuildStickman(root, {true}); }};
+    // Chains of barrels 2.5 apart, 20 m from one chain to the next; two stickmen in each gap,
+    // within reach of the chain's last barrel.
+    for (int c = 0; c < kChains; ++c) {
+      const float x0 = static_cast<float>(c) * 20;
+      for (int b = 0; b < kBarrelsPerChain; ++b) {
+        auto& barrel = content::objects::BuildExplosiveBarrel({x0 + static_cast<float>(b) * 2.5f, 0, 0});
+        if (b == 0) firsts_.emplace_back(&barrel);
+      }
+      for (float dx : {13.f, 17.f})
+        if (ragdolls_ < kRagdolls) {
+          eng::Instantiate(ragdoll, {x0 + dx, 0.2f, 0});
+          ++ragdolls_;
+        }
+    }
+    // Warm the explosion pool as a level with barrels does.
+    for (int i = 0; i < kChains * kBarrelsPerChain; ++i)
+      sh::EffectsManager::instance().SummonParticle<sh::ExplosionParticle>({-1000, -1000, 0}, eng::Quat::identity());
+    // Settle: the ragdolls collapse and lie still among the barrels.
+    engine_->RunGameSeconds(6);
+  }
+  ~BarrelScene() {
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // The frame; `detonateSeconds` gets the time the detonations themselves took.
+  void Frame(bool explode, double& detonateSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    if (explode)
+      for (auto& b : firsts_)
+        if (b) b->Detonate();
+    detonateSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    engine_->Frame();
+  }
+  // Sets every ragdoll tumbling (the same in both variants), so that the step solves moving bodies
+  // whether or not an explosion wakes them.
+  void Stir() {
+    for (sh::StickmanPlayer* p : eng::FindObjectsOfType<sh::StickmanPlayer>())
+      if (sh::StickmanPhysicsController* pc = p->PhysicsController())
+        pc->ApplyRbFuncToAllLimbs([](eng::Rigidbody& rb) {
+          rb.SetVelocity({1.5f, 3, 0});
+          rb.SetAngularVelocity({0, 0, 2});
+        });
+  }
+  int BarrelsLeft() const { return static_cast<int>(eng::FindObjectsOfType<sh::ExplosiveBarrel>().size()); }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<eng::Engine> engine_;
+  std::vector<eng::Ref<sh::ExplosiveBarrel>> firsts_;
+  int ragdolls_ = 0;
+};
+
+void BM_StepWithRagdollsAndBarrels(benchmark::State& state) {
+  const bool explode = state.range(0) != 0;
+  double detonateSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<BarrelScene>();
+    if (scene->BarrelsLeft() != kChains * kBarrelsPerChain) {
+      state.SkipWithError("a barrel went off while the scene settled");
+      break;
+    }
+    scene->Stir();
+    state.ResumeTiming();
+    scene->Frame(explode, detonateSeconds);
+    state.PauseTiming();
+    const int left = scene->BarrelsLeft();
+    scene.reset();
+    if (left != (explode ? 0 : kChains * kBarrelsPerChain)) {
+      state.SkipWithError("the chains did not go off as they should");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["detonate_ms"] = benchmark::Counter(detonateSeconds * 1000 / static_cast<double>(state.iterations()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_StepWithRagdollsAndBarrels)->ArgName("explosions")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+BENCHMARK_MAIN();
