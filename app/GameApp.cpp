@@ -17,6 +17,8 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/RenderDevice.h"
 #include "app/Autoplay.h"
+#include "channel/PublisherHost.h"
+#include "content/channel/ChannelContent.h"
 #include "content/registry/Content.h"
 #include "engine/core/Preferences.h"
 #include "game/SavedKeys.h"
@@ -84,6 +86,8 @@ int RunGame(const Options& options) {
   eng::LogInfo("Stickman Hurtle starting (", headless ? "headless" : "window", ", seed ", options.seed, ")");
   if (!options.lang.empty() && !eng::SystemInfo::SetLanguageOverride(options.lang))
     return Refuse("unknown language '" + options.lang + "'");
+  // The desktop stand-in answers like the publisher's host activity.
+  eng::Host::ConfigureDesktop(sh::channel::PublisherDesktopHost());
   if (!eng::Host::Select(options.host)) return Refuse("unknown host '" + options.host + "'");
 
   sh::content::RegisterContent();
@@ -140,7 +144,13 @@ int RunGame(const Options& options) {
     // No finished run yet: a file left by an earlier run must not speak for this one.
     if (!stats.Write()) return Refuse("cannot write --stats-json " + options.statsJson);
   }
-  engine.scenes().LoadSceneNow(scene);
+  // A plain start opens on the publisher's start screen, which loads the first scene; a chosen
+  // scene or an autoplay run goes straight in. The channel layer comes after the start screen,
+  // so that it hooks the start screen's buttons too.
+  const bool startScreen = options.scene < 0 && !options.autoplay;
+  if (startScreen) sh::content::BuildStartScreen(scene);
+  sh::content::BuildChannelLayer();
+  if (!startScreen) engine.scenes().LoadSceneNow(scene);
 
   std::vector<Screenshot> pending = options.screenshots;
   using clock = std::chrono::steady_clock;

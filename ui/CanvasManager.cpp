@@ -1,6 +1,7 @@
 #include "ui/CanvasManager.h"
 
 #include "camera_fx/EffectsManager.h"
+#include "channel/ZQADManager.h"
 #include "engine/core/GameObject.h"
 #include "foundation/UIFader.h"
 #include "game/Economy.h"
@@ -56,6 +57,14 @@ void CanvasManager::OpenInGameWindow() {
   ShowHud(true);
   if (shop) shop->FadeAlpha(false);
   currentOpenedWindow = GameCanvasWindow::inGame;
+}
+
+void CanvasManager::GetCoinsForRewarded() {
+  eng::Ref<CanvasManager> self(this);
+  ZQADManager::ShowVideo([self] {
+    if (CanvasManager* m = self.get()) m->GrantRewardedCoins();
+    else Economy::instance().AddMoney(kRewardedVideoCoins);  // watched, then left the level: still paid
+  });
 }
 
 void CanvasManager::GrantRewardedCoins() {

@@ -48,6 +48,8 @@ class CanvasManager : public eng::Component {
   void OpenVehicleShop();
   void OpenOutfitWindow();
   void OpenInGameWindow();
+  // The HUD's rewarded-video button: asks the host for a video whose reward is GrantRewardedCoins.
+  void GetCoinsForRewarded();
   // The rewarded video's reward: 500 money, the plus-money animation and the new balance.
   void GrantRewardedCoins();
 

@@ -1,5 +1,6 @@
 #include "content/registry/Content.h"
 
+#include "content/channel/ChannelContent.h"
 #include "content/levels/Levels.h"
 #include "content/menu/Menu.h"
 #include "content/objects/ObjectPrefabs.h"
@@ -14,6 +15,7 @@ void RegisterContent() {
   ::content::vehicles::RegisterVehiclePrefabs();
   ::content::levels::RegisterLevelScenes();
   ::content::menu::RegisterMenuScene();
+  RegisterChannelPrefabs();
 }
 
 }  // namespace sh::content

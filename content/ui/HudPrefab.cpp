@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "channel/AdTriggers.h"
+#include "channel/ZQ_PausePanelController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
@@ -409,6 +411,16 @@ InGameCanvas& BuildHud(GameObject& parent) {
   PauseGlyph(pause.gameObject());
   BuildGameEnd(root, hud, self);
   BuildPauseMenu(root, hud, self);
+  // The pause menu stops the game behind it while it is open.
+  if (hud.menuGroup) hud.menuGroup->AddComponent<ZQ_PausePanelController>();
+  // The end-of-run panel asks the host for its advertisement each time it shows.
+  if (hud.gameEndGroup) hud.gameEndGroup->AddComponent<ShowADOnFinish>();
+  // The rewarded video, offered before the run under the balance.
+  eng::Ref<CanvasManager> windowsRef(&windows);
+  MakeButton(*hud.preplayGroup, "Rewarded Video Button", kTopRight, {1, 1}, {-24, -170}, {260, 72}, look::kAction,
+             "+500 $  VIDEO", 28, [windowsRef] {
+               if (windowsRef) windowsRef->GetCoinsForRewarded();
+             });
 
   BuildDialog(parent);
   return hud;

@@ -1,20 +1,14 @@
 #include "engine/platform/DesktopHost.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/StandInVideo.h"
 
 namespace eng {
 namespace {
-
-constexpr std::array<std::string_view, 23> kMethods = {
-    "ShowADOnPlay", "ShowADOnAnyWhere", "ShowADOnStart", "ShowADOnSetting", "ShowADOnFinish", "ShowADOnPause",
-    "ShowADOnBack", "ShowOPPO",         "ShowVIVO",      "ShowOV",          "Show233",        "ShowSanXing",
-    "ShowTestNative", "ShowTestChaPing", "ShowTestTable", "GameExit",       "ShowVideo",      "SetEmail",
-    "SetMoreGame",  "SetPolicy",        "MoreGame",      "Policy",          "CleanPackageData"};
 
 std::string Describe(std::string_view method, std::span<const std::string> args) {
   std::string s(method);
@@ -28,8 +22,12 @@ std::string Describe(std::string_view method, std::span<const std::string> args)
 
 }  // namespace
 
-bool DesktopHost::Offers(std::string_view method) {
-  return std::find(kMethods.begin(), kMethods.end(), method) != kMethods.end();
+DesktopHost::DesktopHost() : DesktopHost(Host::DesktopSettings()) {}
+DesktopHost::DesktopHost(Settings settings) : settings_(std::move(settings)) {}
+DesktopHost::~DesktopHost() = default;
+
+int DesktopHost::videosShowing() const {
+  return static_cast<int>(std::count_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.video; }));
 }
 
 bool DesktopHost::Invoke(std::string_view method, std::span<const std::string> args) {
@@ -37,33 +35,46 @@ bool DesktopHost::Invoke(std::string_view method, std::span<const std::string> a
   LogInfo("Host ", Describe(method, args), offered ? "" : ": not offered");
   if (!offered) return false;
   auto arg = [&](size_t i) { return i < args.size() ? args[i] : std::string(); };
-  if (method == "ShowVideo") {
-    const Engine* e = Engine::TryGet();
-    const double now = e ? e->realtimeSinceStartup() : now_;
-    pending_.push_back({now + settings_.rewardDelaySeconds, arg(0), arg(1), arg(2)});
-  } else if (method == "SetEmail" || method == "SetMoreGame" || method == "SetPolicy") {
-    auto it = settings_.answers.find(std::string(method));
-    pending_.push_back({-1, arg(0), arg(1), it == settings_.answers.end() ? "-1" : it->second});
-  } else if (method == "CleanPackageData") {
-    pending_.push_back({-1, "ZQ_LogOutButton", "CleanPackageCallBack", ""});
-  } else if (method == "GameExit" && settings_.quitOnGameExit) {
-    if (Engine* e = Engine::TryGet()) e->RequestQuit();
+  const Engine* e = Engine::TryGet();
+  const double now = e ? e->realtimeSinceStartup() : now_;
+  if (settings_.rewardedVideos.count(method)) {
+    Pending p;
+    p.start = now;
+    p.due = now + settings_.rewardDelaySeconds;
+    p.reply = {arg(0), arg(1), arg(2)};
+    p.video = true;
+    pending_.push_back(std::move(p));
+  } else if (settings_.questions.count(method)) {
+    auto it = settings_.answers.find(method);
+    Pending p;
+    p.reply = {arg(0), arg(1), it == settings_.answers.end() ? "-1" : it->second};
+    pending_.push_back(std::move(p));
+  } else if (auto it = settings_.replies.find(method); it != settings_.replies.end()) {
+    Pending p;
+    p.reply = it->second;
+    pending_.push_back(std::move(p));
+  } else if (settings_.quitMethods.count(method)) {
+    if (Engine* engine = Engine::TryGet()) engine->RequestQuit();
   }
   return true;
 }
 
 void DesktopHost::Update(double realTime) {
   now_ = realTime;
-  std::vector<Pending> due;
+  std::vector<Reply> due;
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (it->due <= realTime) {
-      due.push_back(std::move(*it));
-      it = pending_.erase(it);
-    } else {
-      ++it;
+      due.push_back(std::move(it->reply));
+      it = pending_.erase(it);  // a video's panel goes with it
+      continue;
     }
+    if (it->video && settings_.showVideoPanel) {
+      if (!it->panel) it->panel = std::make_unique<StandInVideo>(it->due - it->start);
+      it->panel->Show(realTime - it->start);
+    }
+    ++it;
   }
-  for (auto& p : due) Host::SendCallback(std::move(p.object), std::move(p.method), std::move(p.value));
+  for (auto& r : due) Host::SendCallback(std::move(r.object), std::move(r.method), std::move(r.value));
 }
 
 }  // namespace eng

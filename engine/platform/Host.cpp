@@ -44,6 +44,11 @@ class HostModule final : public EngineModule {
   std::unique_ptr<HostActivity> host_;
 };
 
+DesktopHost::Settings& DesktopDefaults() {
+  static DesktopHost::Settings settings;
+  return settings;
+}
+
 HostModule& Module() {
   Engine& e = Engine::Get();
   if (auto* m = e.GetModule<HostModule>()) return *m;
@@ -66,6 +71,10 @@ std::unique_ptr<HostActivity> Make(std::string_view kind) {
   if (kind == "none") return std::make_unique<NoHost>();
   return nullptr;
 }
+
+void ConfigureDesktop(DesktopHost::Settings settings) { DesktopDefaults() = std::move(settings); }
+
+const DesktopHost::Settings& DesktopSettings() { return DesktopDefaults(); }
 
 bool Select(std::string_view kind) {
   std::unique_ptr<HostActivity> host = Make(kind);

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/DesktopHost.h"
 #include "engine/platform/HostActivity.h"
 
 namespace eng::Host {
@@ -16,6 +17,10 @@ void Set(std::unique_ptr<HostActivity> host);
 bool Select(std::string_view kind);
 // A new host of a command-line kind; null for unknown names.
 std::unique_ptr<HostActivity> Make(std::string_view kind);
+// The method table every desktop stand-in made from now on answers by (the game hands it its
+// publisher's table at start-up). Without one the stand-in has no methods.
+void ConfigureDesktop(DesktopHost::Settings settings);
+const DesktopHost::Settings& DesktopSettings();
 
 // A host's answer: `method(value)` for the active scene object named `object`. Any thread; it
 // reaches the object on the main thread at the start of the next frame. Dropped when no engine

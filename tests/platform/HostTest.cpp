@@ -13,7 +13,25 @@
 using namespace eng;
 using testing_platform::Receiver;
 
-TEST(DesktopHost, IsTheDefaultAndConfirmsARewardedVideoAfterADelay) {
+namespace {
+
+// A publisher's method table, as a game hands it to the desktop stand-in.
+DesktopHost::Settings Table() {
+  DesktopHost::Settings s;
+  s.offered = {"ShowADOnPlay", "ShowADOnAnyWhere", "ShowOPPO", "ShowTestChaPing", "MoreGame", "Policy",
+               "ShowVideo", "SetEmail", "SetMoreGame", "CleanPackageData", "GameExit"};
+  s.rewardedVideos = {"ShowVideo"};
+  s.questions = {"SetEmail", "SetMoreGame"};
+  s.replies["CleanPackageData"] = {"ZQ_LogOutButton", "CleanPackageCallBack", ""};
+  s.quitMethods = {"GameExit"};
+  s.rewardDelaySeconds = 1.0;
+  return s;
+}
+
+}  // namespace
+
+TEST(DesktopHost, IsTheDefaultAndConfirmsARewardedVideoAfterAVisibleStandIn) {
+  Host::ConfigureDesktop(Table());
   Engine engine;  // headless: 60 frames are one real second
   auto& reward = CreateObject("ZQ_RewardManager").AddComponent<Receiver>();
   EXPECT_EQ(Host::Get().kind(), "desktop");
@@ -22,15 +40,30 @@ TEST(DesktopHost, IsTheDefaultAndConfirmsARewardedVideoAfterADelay) {
   EXPECT_TRUE(log.Has(LogLevel::Info, R"(Host ShowVideo("ZQ_RewardManager", "RewardCallBack", ""))"));
   engine.RunFrames(50);
   EXPECT_TRUE(reward.got.empty());
+  GameObject* panel = GameObject::Find("Desktop Host Video");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(engine.IsPersistent(*panel));
   engine.RunFrames(15);
   EXPECT_EQ(reward.got, (std::vector<std::string>{"RewardCallBack()"}));
+  EXPECT_EQ(GameObject::Find("Desktop Host Video"), nullptr);
   engine.RunFrames(120);
   EXPECT_EQ(reward.got.size(), 1u);  // once per video
+  Host::ConfigureDesktop({});
+}
+
+TEST(DesktopHost, WithoutATableItHasNoMethods) {
+  Host::ConfigureDesktop({});
+  Engine engine;
+  LogCapture log;
+  EXPECT_FALSE(Host::Get().Call("ShowVideo", "ZQ_RewardManager", "RewardCallBack", ""));
+  EXPECT_TRUE(log.Contains("not offered"));
+  engine.RunFrames(200);
+  EXPECT_EQ(GameObject::Find("Desktop Host Video"), nullptr);
 }
 
 TEST(DesktopHost, AnswersTheControlQuestionsAndOffersOnlyTheHostsMethods) {
   Engine engine;
-  DesktopHost::Settings settings;
+  DesktopHost::Settings settings = Table();
   settings.answers["SetEmail"] = "help";
   Host::Set(std::make_unique<DesktopHost>(settings));
   auto& email = CreateObject("ZQ_EmailManager").AddComponent<Receiver>();

@@ -9,44 +9,13 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/JniHost.h"
 #include "engine/platform/UriOpener.h"
+#include "tests/platform/TestJvm.h"
 #include "tests/platform/Receiver.h"
-
-// The JVM handles its own SIGSEGVs (null checks, safepoints); the sanitizer must leave them to it.
-extern "C" const char* __asan_default_options() {
-  return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:allow_user_segv_handler=1:detect_leaks=0";
-}
 
 using namespace eng;
 using testing_platform::Receiver;
 
 namespace {
-
-JavaVM* g_vm = nullptr;
-
-// One JVM for the whole run (a process cannot create a second one).
-class JvmEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static std::string classPath = std::string("-Djava.class.path=") + SH_TEST_JAVA_CLASSES;
-    JavaVMOption options[2] = {};
-    options[0].optionString = classPath.data();
-    options[1].optionString = const_cast<char*>("-Xrs");
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 2;
-    args.options = options;
-    args.ignoreUnrecognized = JNI_FALSE;
-    JNIEnv* env = nullptr;
-    ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
-  }
-};
-const auto* const kJvm = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
-
-JNIEnv* Env() {
-  JNIEnv* env = nullptr;
-  g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_8);
-  return env;
-}
 
 // A new stand-in activity (local reference of the calling thread).
 jobject NewActivity(JNIEnv* env) {
@@ -75,11 +44,11 @@ bool FramesUntil(Engine& engine, const std::function<bool()>& done) {
 }  // namespace
 
 TEST(JniHost, CallsMethodsByNameAndReceivesAnswersFromJavaThreads) {
-  ASSERT_NE(g_vm, nullptr);
-  JNIEnv* env = Env();
+  ASSERT_NE(testing_jvm::Vm(), nullptr);
+  JNIEnv* env = testing_jvm::Env();
   Engine engine;
   jobject activity = NewActivity(env);
-  auto jniHost = std::make_unique<JniHost>(g_vm, activity);
+  auto jniHost = std::make_unique<JniHost>(testing_jvm::Vm(), activity);
   ASSERT_TRUE(jniHost->hasActivity());
   ASSERT_TRUE(jniHost->callbacksRegistered());
   Host::Set(std::move(jniHost));
@@ -109,9 +78,9 @@ TEST(JniHost, CallsMethodsByNameAndReceivesAnswersFromJavaThreads) {
 }
 
 TEST(JniHost, TextSurvivesTheTripThroughJava) {
-  JNIEnv* env = Env();
+  JNIEnv* env = testing_jvm::Env();
   Engine engine;
-  Host::Set(std::make_unique<JniHost>(g_vm, NewActivity(env)));
+  Host::Set(std::make_unique<JniHost>(testing_jvm::Vm(), NewActivity(env)));
   auto& echo = CreateObject("echoes").AddComponent<Receiver>();
   const std::string text = "音量：7 — Привет 😀";  // outside the BMP too
   // Called from a thread the JVM has never seen: the host attaches and detaches it.
@@ -122,10 +91,10 @@ TEST(JniHost, TextSurvivesTheTripThroughJava) {
 }
 
 TEST(JniHost, OpensUrisWithAViewIntent) {
-  JNIEnv* env = Env();
+  JNIEnv* env = testing_jvm::Env();
   Engine engine;
   jobject activity = NewActivity(env);
-  Host::Set(std::make_unique<JniHost>(g_vm, activity));
+  Host::Set(std::make_unique<JniHost>(testing_jvm::Vm(), activity));
   EXPECT_TRUE(UriOpener::Open("market://details?id=d.e.f"));
   EXPECT_FALSE(UriOpener::Open("file:///sdcard/x"));
   const std::string calls = Calls(env, activity);
@@ -135,7 +104,7 @@ TEST(JniHost, OpensUrisWithAViewIntent) {
 
 TEST(JniHost, WithoutAnActivityEveryCallIsMissing) {
   Engine engine;
-  JniHost host(g_vm, nullptr);
+  JniHost host(testing_jvm::Vm(), nullptr);
   EXPECT_FALSE(host.hasActivity());
   EXPECT_FALSE(host.Call("ShowADOnPlay"));
   EXPECT_FALSE(host.OpenUri("https://a.example/"));
