@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EngineLocal.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -14,10 +15,8 @@ constexpr std::array<std::string_view, kADTypeCount> kNames = {
     "OV都弹广告按钮", "OPPO广告的按钮", "VIVO广告的按钮", "测试原生的按钮", "测试插屏的按钮",
     "游戏操作的按钮", "激励广告的按钮", "不接广告的按钮", "更新列表的按钮"};
 
-std::shared_ptr<ADList>& Cached() {
-  static std::shared_ptr<ADList> cached;
-  return cached;
-}
+// Read once per engine, like every resource.
+std::shared_ptr<ADList>& Cached() { return eng::EngineLocal<std::shared_ptr<ADList>>(); }
 
 }  // namespace
 

@@ -54,7 +54,7 @@ class ADList {
   // table. Unknown list names are logged and skipped; missing lists stay empty.
   bool FromJson(const std::string& text, const std::string& origin);
 
-  // The shared table of the resource "btnManager", read once per program run (until Unload):
+  // The shared table of the resource "btnManager", read once per engine (until Unload):
   // every caller gets the same object. A missing or broken file gives empty lists and one error.
   static std::shared_ptr<ADList> Load();
   static void Unload();

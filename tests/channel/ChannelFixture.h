@@ -2,9 +2,6 @@
 // A headless engine with a temporary data folder, the resource folder of the build, and a
 // scripted host that offers the publisher's methods and records every call.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,21 +18,13 @@
 #include "engine/platform/ScriptedHost.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/EventSystem.h"
+#include "tests/support/TempDir.h"
 
 namespace channeltest {
 
 class ChannelFixture : public ::testing::Test {
  protected:
-  static eng::EngineConfig Config() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("channel-test-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    eng::EngineConfig c;
-    c.dataDir = dir.string();
-    return c;
-  }
+  static eng::EngineConfig Config() { return testsupport::FreshDataDirConfig("channel-test"); }
   void SetUp() override {
     engine_ = std::make_unique<eng::Engine>(Config());
     eng::ui::EventSystem::Get();

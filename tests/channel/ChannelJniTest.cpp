@@ -4,10 +4,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -19,6 +16,7 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/JniHost.h"
 #include "tests/platform/TestJvm.h"
+#include "tests/support/TempDir.h"
 #include "game/Economy.h"
 #include "ui/CanvasManager.h"
 
@@ -56,12 +54,7 @@ class ChannelJni : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(testing_jvm::Vm(), nullptr);
-    static int n = 0;
-    dir_ = std::filesystem::temp_directory_path() / ("channel-jni-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
-    std::filesystem::create_directories(dir_);
-    eng::EngineConfig config;
-    config.dataDir = dir_.string();
-    engine_ = std::make_unique<eng::Engine>(config);
+    engine_ = std::make_unique<eng::Engine>(testsupport::FreshDataDirConfig("channel-jni"));
     JNIEnv* env = testing_jvm::Env();
     jobject host = env->CallStaticObjectMethod(
         Sdk(env), env->GetStaticMethodID(Sdk(env), "newHost", "()Leng/platform/ChannelHost;"));
@@ -75,8 +68,6 @@ class ChannelJni : public ::testing::Test {
   void TearDown() override {
     sh::ZQRewardManager::rewardAction = nullptr;
     engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   int Money() { return sh::Economy::instance().money(); }
   // The HUD's offer: its window manager grants 500.
@@ -85,7 +76,6 @@ class ChannelJni : public ::testing::Test {
     windows_->GetCoinsForRewarded();
   }
 
-  std::filesystem::path dir_;
   std::unique_ptr<eng::Engine> engine_;
   eng::Ref<sh::CanvasManager> windows_;
 };

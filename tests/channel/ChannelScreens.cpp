@@ -11,6 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "tests/channel/ChannelFixture.h"
 
 namespace channeltest {
@@ -68,7 +70,15 @@ TEST_F(ChannelScreens, StartTipPauseVideoAndTestPanel) {
 
   Press("Rewarded Video Button");
   engine_->RunFrames(90);  // halfway through the stand-in video
-  ASSERT_NE(eng::GameObject::Find("Desktop Host Video"), nullptr);
+  eng::GameObject* video = eng::GameObject::Find("Desktop Host Video");
+  ASSERT_NE(video, nullptr);
+  EXPECT_TRUE(eng::Engine::Get().IsPersistent(*video));
+  // The stand-in takes every press while it shows, the HUD's buttons included.
+  for (eng::Vec2 at : {eng::Vec2{640, 360}, eng::Vec2{1100, 510}, eng::Vec2{1130, 150}}) {
+    eng::ui::Graphic* top = eng::ui::EventSystem::RaycastTop(at);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->gameObject().name(), "Screen");
+  }
   Shoot("video");
   engine_->RunFrames(100);
   EXPECT_EQ(eng::GameObject::Find("Desktop Host Video"), nullptr);

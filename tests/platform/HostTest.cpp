@@ -30,8 +30,11 @@ DesktopHost::Settings Table() {
 
 }  // namespace
 
-TEST(DesktopHost, IsTheDefaultAndConfirmsARewardedVideoAfterAVisibleStandIn) {
-  Host::ConfigureDesktop(Table());
+TEST(DesktopHost, IsTheDefaultAndConfirmsARewardedVideoAfterADelay) {
+  // The stand-in panel itself is seen in the channel layer's screenshots; here nothing draws.
+  DesktopHost::Settings table = Table();
+  table.showVideoPanel = false;
+  Host::ConfigureDesktop(table);
   Engine engine;  // headless: 60 frames are one real second
   auto& reward = CreateObject("ZQ_RewardManager").AddComponent<Receiver>();
   EXPECT_EQ(Host::Get().kind(), "desktop");
@@ -40,12 +43,8 @@ TEST(DesktopHost, IsTheDefaultAndConfirmsARewardedVideoAfterAVisibleStandIn) {
   EXPECT_TRUE(log.Has(LogLevel::Info, R"(Host ShowVideo("ZQ_RewardManager", "RewardCallBack", ""))"));
   engine.RunFrames(50);
   EXPECT_TRUE(reward.got.empty());
-  GameObject* panel = GameObject::Find("Desktop Host Video");
-  ASSERT_NE(panel, nullptr);
-  EXPECT_TRUE(engine.IsPersistent(*panel));
   engine.RunFrames(15);
   EXPECT_EQ(reward.got, (std::vector<std::string>{"RewardCallBack()"}));
-  EXPECT_EQ(GameObject::Find("Desktop Host Video"), nullptr);
   engine.RunFrames(120);
   EXPECT_EQ(reward.got.size(), 1u);  // once per video
   Host::ConfigureDesktop({});
@@ -57,8 +56,6 @@ TEST(DesktopHost, WithoutATableItHasNoMethods) {
   LogCapture log;
   EXPECT_FALSE(Host::Get().Call("ShowVideo", "ZQ_RewardManager", "RewardCallBack", ""));
   EXPECT_TRUE(log.Contains("not offered"));
-  engine.RunFrames(200);
-  EXPECT_EQ(GameObject::Find("Desktop Host Video"), nullptr);
 }
 
 TEST(DesktopHost, AnswersTheControlQuestionsAndOffersOnlyTheHostsMethods) {
