@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/platform/Host.h"
+#include "ui/RewardedVideo.h"
 
 namespace sh {
 namespace {
@@ -37,10 +38,14 @@ void ZQADManager::Awake() {
   }
   _instance = this;
   _ADList = ADList::Load();
+  // The game's screens offer their rewarded videos through this door (the menu's AddCoins).
+  RewardedVideo::SetShower([](RewardedVideo::Reward reward) { ShowVideo(std::move(reward)); });
 }
 
 void ZQADManager::OnDestroy() {
-  if (_instance.get() == this) _instance.reset();
+  if (_instance.get() != this) return;
+  _instance.reset();
+  RewardedVideo::SetShower({});
 }
 
 void ZQADManager::Reset() {

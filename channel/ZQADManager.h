@@ -26,7 +26,8 @@ class ZQADManager : public eng::Component {
   static eng::Ref<ZQADManager> _instance;
   static std::shared_ptr<ADList> _ADList;
 
-  // The first one registers itself and loads the button list; a later one destroys its object.
+  // The first one registers itself, loads the button list and becomes the game's rewarded-video
+  // door (RewardedVideo); a later one destroys its object.
   void Awake() override;
   void OnDestroy() override;
   // Set-up when the component is first put on its object: adds ShowADManager beside it.

@@ -83,6 +83,17 @@ TEST_F(GameMoments, StartPlayPauseFinishAnyPressAndBack) {
   EXPECT_EQ(Press("Edit Map Button"), Calls{"ShowADOnAnyWhere()"});
 }
 
+TEST_F(GameMoments, TheMenusVideoButtonPaysThroughTheChannel) {
+  sh::content::BuildChannelLayer();
+  ASSERT_TRUE(engine_->scenes().LoadSceneNow(0));
+  engine_->Frame();
+  TakeCalls();
+  const int before = sh::Economy::instance().money();
+  EXPECT_EQ(Press("Video Button"), Calls{"ShowVideo(ZQ_RewardManager,RewardCallBack,)"});
+  engine_->Frame();
+  EXPECT_EQ(sh::Economy::instance().money(), before + 500);
+}
+
 TEST_F(GameMoments, WithoutAHostPlayGoesOnAndRewardsStayPending) {
   InstallHost({});
   sh::content::BuildChannelLayer();
