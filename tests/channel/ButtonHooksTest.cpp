@@ -6,7 +6,10 @@
 #include "channel/ShowADManager.h"
 #include "channel/ZQADManager.h"
 #include "content/channel/ChannelContent.h"
+#include "channel/TouchDetection.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -179,6 +182,32 @@ TEST_F(ButtonHooks, RefreshHooksTheControlsMadeSinceAfterASecond) {
   engine_->RunGameSeconds(1.1);
   late.GetComponent<eng::ui::Toggle>()->SetIsOn(false);
   EXPECT_EQ(TakeCalls(), Calls{"ShowADOnAnyWhere()"});
+}
+
+TEST_F(ButtonHooks, TouchedCollidersAreDispatchedByNameAndReported) {
+  MakeManager();
+  eng::GameObject& camera = eng::CreateObject("Main Camera");
+  auto& cam = camera.AddComponent<eng::Camera>();
+  camera.transform().SetPosition({0, 0, -10});
+  eng::GameObject& box = eng::CreateObject("Crate");
+  box.AddComponent<eng::BoxCollider>().SetSize({1, 1, 1});
+  Classify(ADType::OPPO广告的按钮, "Crate");
+  eng::CreateObject("touch").AddComponent<sh::TouchDetection>();
+  engine_->RunFrames(2);
+  const eng::Vec3 at = cam.WorldToScreenPoint({0, 0, 0});
+  eng::Input::ScriptTouch(0, {at.x, at.y}, true);
+  engine_->Frame();
+  EXPECT_EQ(TakeCalls(), (Calls{"ShowOPPO()", "ShowADOnAnyWhere()"}));
+  ASSERT_TRUE(sh::NativeTestManager::instance);
+  EXPECT_EQ(sh::NativeTestManager::instance->_infoText->text, "1你点击到了这些按钮：\nCrate;\n");
+  eng::Input::ScriptTouch(0, {at.x, at.y}, false);
+  engine_->Frame();
+
+  eng::LogCapture log;
+  eng::Input::ScriptKey(KeyCode::P, true);
+  engine_->Frame();
+  EXPECT_TRUE(log.Has("Camera 1 Name:Main Camera"));
+  EXPECT_EQ(sh::NativeTestManager::instance->_infoText->text, "正在使用的摄像机们为：\nMain Camera;");
 }
 
 TEST_F(ButtonHooks, PressReportsShowOnTheTestPanel) {
