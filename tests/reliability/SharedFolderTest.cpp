@@ -85,6 +85,12 @@ TEST(SharedFolder, AGameKilledAtAnyMomentLeavesTheOldOrTheNewBalance) {
   std::cout << "kill -9: " << killed << " of " << kKills << " runs killed, " << paid << " paid before the kill, one run "
             << seconds << " s\n";
   EXPECT_GT(killed, 0);
+  // The next game to open the folder clears what interrupted saves left behind.
+  GameRun after = gametest::RunGame(Level0Run(data, stats), log);
+  EXPECT_EQ(after.exitCode, 0) << after.log;
+  EXPECT_EQ(SavedBalance(data), balance + pay);
+  for (const auto& e : fs::directory_iterator(data))
+    EXPECT_EQ(e.path().filename().string().find("preferences.json.tmp"), std::string::npos) << e.path();
   fs::remove_all(dir);
 }
 
