@@ -26,9 +26,11 @@ eng::Routine ZQ_PausePanelController::UnlockButton() {
 }
 
 void ZQ_PausePanelController::OnDisable() {
-  // Leaving with the scene (restart, main menu): whoever loaded it may have set the time scale
-  // already (slow motion stopped at 1); only a game still frozen by this panel is let go.
-  if (destroying() && eng::Time::timeScale() != 0) return;
+  // Only a game still frozen by this panel gets its time scale back. Whoever set another one
+  // meanwhile keeps it: a slow motion that ran out in real time while the panel was open has
+  // already put the scale back to 1 (restoring its slowed value would leave the game slow), and
+  // a scene left through the panel (restart, main menu) has set the scale for the next one.
+  if (eng::Time::timeScale() != 0) return;
   eng::Time::SetTimeScale(PauseTimeScale);
 }
 

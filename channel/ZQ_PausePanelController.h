@@ -1,7 +1,8 @@
 #pragma once
 // On a pause panel: while the panel is active the game stands still (time scale 0); the panel's
 // button stays locked for the first 2 real seconds. Hiding the panel restores the time scale it
-// found. The HUD's pause menu carries one too (without a button to lock).
+// found, unless something else set one while it was open. The HUD's pause menu carries one too
+// (without a button to lock).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

@@ -146,6 +146,11 @@ TEST_F(PausePanel, ThePauseMenusControllerRestoresTheScaleItFound) {
   EXPECT_EQ(eng::Time::timeScale(), 0);
   panel.SetActive(false);
   EXPECT_EQ(eng::Time::timeScale(), 0.25f);
+  // A slow motion that ends (in real time) while the panel is open keeps its 1 afterwards.
+  panel.SetActive(true);
+  eng::Time::SetTimeScale(1);
+  panel.SetActive(false);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
   // A scene left while paused does not carry the freeze along.
   eng::Time::SetTimeScale(1);
   panel.SetActive(true);
