@@ -2,6 +2,7 @@
 
 #include "camera_fx/CameraFollow.h"
 #include "content/effects/EffectPrefabs.h"
+#include "content/shops/ShopWindows.h"
 #include "content/ui/HudPrefab.h"
 #include "content/vehicles/VehicleSeats.h"
 #include "engine/core/Engine.h"
@@ -14,6 +15,8 @@
 #include "levels/MapEditorManager.h"
 #include "levels/Ramp.h"
 #include "stickman/StickmanPlayer.h"
+#include "ui/CanvasManager.h"
+#include "ui/InGameCanvas.h"
 #include "vehicles/VehicleController.h"
 #include "vehicles/VehicleManager.h"
 
@@ -175,7 +178,9 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
 
   if (layout.withHud) {
     auto& hudRoot = eng::CreateObject("HUD");
-    sh::content::BuildHud(hudRoot);
+    sh::InGameCanvas& hud = sh::content::BuildHud(hudRoot);
+    if (auto* windows = hud.gameObject().GetComponent<sh::CanvasManager>())
+      sh::content::BuildShopWindows(hudRoot, *windows, vehicles);
   }
 
   controller.cam = &follow;

@@ -206,6 +206,20 @@ void BuildPrePlay(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
                           look::kNeutral, "NEXT VEHICLE", 32, Call(self, &InGameCanvas::SpawnNewVehicleCompositionClick));
   hud.vehicleVariantButton = &next.gameObject();
 
+  // The two shops, stacked above; they fade out together when the run starts.
+  constexpr float kStep = look::kButtonHeight + 20;
+  GameObject& shops = Node("Shop Buttons", group, kBottomLeft, {0, 0}, {48, 48 + 2 * kStep}, {300, 2 * kStep});
+  eng::Ref<CanvasManager> windows(root.GetComponent<CanvasManager>());
+  MakeButton(shops, "Vehicle Shop Button", kBottomLeft, {0, 0}, {0, 0}, {300, look::kButtonHeight}, look::kAction,
+             "VEHICLES", 32, [windows] {
+               if (windows) windows->OpenVehicleShop();
+             });
+  MakeButton(shops, "Outfit Shop Button", kBottomLeft, {0, 0}, {0, kStep}, {300, look::kButtonHeight}, look::kAction,
+             "OUTFITS", 32, [windows] {
+               if (windows) windows->OpenOutfitWindow();
+             });
+  hud.outfitMenuButton = &shops;
+
   GameObject& hint = Node("Hint", group, kTop, {0.5f, 1}, {0, -24}, {720, 60});
   Panel(hint, look::kPanel).raycastTarget = false;
   Label(hint, "Hint Text", "Hold GAS to ride, hold and release JUMP to aim", 28, kCentre, kCentre, {0, 0}, {700, 44},

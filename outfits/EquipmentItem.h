@@ -1,0 +1,23 @@
+#pragma once
+// The base of everything a stickman can wear. An item is equipped on one model of the stickman
+// (a skeleton holder): the animated model of a preview or the physical model of the player.
+#include "engine/core/Component.h"
+
+namespace sh {
+
+class IStickmanSkeletonHolder;
+
+enum class EquipTargetType { none = 0, animation_model = 1, physics_model = 2 };
+
+class EquipmentItem : public eng::Component {
+ public:
+  bool isEquiped = false;
+  EquipTargetType targetType = EquipTargetType::none;
+
+  // Detaches the item (and destroys it, for the items that hang on limbs).
+  virtual void Unequip();
+  // Attaches the item to the holder's model of the given kind; `none` only records the target.
+  virtual void Equip(EquipTargetType target, IStickmanSkeletonHolder& skeleton);
+};
+
+}  // namespace sh
