@@ -17,6 +17,7 @@ void ShowcaseView::Draw(SDL_Renderer* renderer, const eng::ui::DrawContext& cont
   SDL_Rect box{static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
                static_cast<int>(std::lround(std::fabs(b.x - a.x))), static_cast<int>(std::lround(std::fabs(b.y - a.y)))};
   if (box.w <= 0 || box.h <= 0) return;
+  const eng::Vec2 center = followTarget ? followTarget->position().xy() : worldCenter;
 
   struct Item {
     eng::Renderer* r;
@@ -28,7 +29,7 @@ void ShowcaseView::Draw(SDL_Renderer* renderer, const eng::ui::DrawContext& cont
   for (eng::Renderer* r : eng::Engine::Get().FindObjectsOfType<eng::Renderer>()) {
     if (!r->enabled()) continue;
     const eng::Vec3 p = r->transform().position();
-    if (std::fabs(p.x - worldCenter.x) > stageRadius || std::fabs(p.y - worldCenter.y) > stageRadius) continue;
+    if (std::fabs(p.x - center.x) > stageRadius || std::fabs(p.y - center.y) > stageRadius) continue;
     items.push_back({r, r->sortingOrder, p.z, r->creationIndex()});
   }
   std::sort(items.begin(), items.end(), [](const Item& l, const Item& r) {
@@ -42,7 +43,7 @@ void ShowcaseView::Draw(SDL_Renderer* renderer, const eng::ui::DrawContext& cont
   view.width = box.w;
   view.height = box.h;
   view.pixelsPerUnit = static_cast<float>(box.h) / (2.f * std::max(worldHalfHeight, 1e-3f));
-  view.center = worldCenter;
+  view.center = center;
   SDL_RenderSetViewport(renderer, &box);
   const SDL_Rect clip{0, 0, box.w, box.h};
   SDL_RenderSetClipRect(renderer, &clip);
