@@ -2,6 +2,7 @@
 // The base of everything a stickman can wear. An item is equipped on one model of the stickman
 // (a skeleton holder): the animated model of a preview or the physical model of the player.
 #include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
 
 namespace sh {
 
@@ -19,5 +20,9 @@ class EquipmentItem : public eng::Component {
   // Attaches the item to the holder's model of the given kind; `none` only records the target.
   virtual void Equip(EquipTargetType target, IStickmanSkeletonHolder& skeleton);
 };
+
+// A new copy of an item template, or null (with a log line naming `who`) when the template
+// is not an item.
+EquipmentItem* InstantiateItem(const eng::Prefab& itemTemplate, const char* who);
 
 }  // namespace sh

@@ -193,13 +193,8 @@ void OutfitManager::ApplySkinToStickmanModel(IStickmanSkeletonHolder& holder) {
     if (!InRange(unit, unit.equipedItemID)) continue;
     const eng::Prefab& prefab = unit.items[static_cast<size_t>(unit.equipedItemID)].outfitTemplate;
     if (!prefab) continue;
-    eng::GameObject& copy = eng::Instantiate(prefab);
-    auto* item = copy.GetComponent<EquipmentItem>();
-    if (!item) {
-      eng::LogError("OutfitManager: the template ", prefab.name, " is not an outfit item");
-      eng::Destroy(&copy);
-      continue;
-    }
+    EquipmentItem* item = InstantiateItem(prefab, "OutfitManager");
+    if (!item) continue;
     item->Equip(EquipTargetType::animation_model, holder);
     worn.emplace_back(item);
   }
@@ -225,7 +220,7 @@ void OutfitManager::OnOpenMenu() {
 
 void OutfitManager::OnCloseMenu() {
   LoadData();
-  GameController* game = GameController::instance;
+  GameController* game = GameController::instance.get();
   StickmanPlayer* player = game ? game->player.get() : nullptr;
   if (StickmanPhysicsController* body = player ? player->PhysicsController() : nullptr) ApplySkinToStickmanModel(*body);
 }

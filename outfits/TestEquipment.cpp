@@ -17,13 +17,8 @@ void TestEquipment::Start() {
   std::vector<eng::Ref<EquipmentItem>> worn = holder->GetCurrentEquipedItems();
   for (const eng::Prefab& prefab : itemsToEquip) {
     if (!prefab) continue;
-    eng::GameObject& copy = eng::Instantiate(prefab);
-    auto* item = copy.GetComponent<EquipmentItem>();
-    if (!item) {
-      eng::LogWarning("TestEquipment: ", prefab.name, " is not an item");
-      eng::Destroy(&copy);
-      continue;
-    }
+    EquipmentItem* item = InstantiateItem(prefab, "TestEquipment");
+    if (!item) continue;
     item->Equip(EquipTargetType::animation_model, *holder);
     worn.emplace_back(item);
   }

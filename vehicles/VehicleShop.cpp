@@ -115,14 +115,14 @@ void VehicleShop::SpawnPending() {
 
 void VehicleShop::OnOpenWindow() {
   LoadData();
-  if (MapEditorManager* editor = MapEditorManager::instance)
+  if (MapEditorManager* editor = MapEditorManager::instance.get())
     if (vehicleSpawnAnchor) editor->vehicleSpawnPosition = vehicleSpawnAnchor;
   SpawnPreview(equipedVehicleID);
   UpdateVehicleStats();
 }
 
 void VehicleShop::OnCloseWindow() {
-  if (MapEditorManager* editor = MapEditorManager::instance) editor->vehicleSpawnPosition = editor->startVehicleSpawnPosition;
+  if (MapEditorManager* editor = MapEditorManager::instance.get()) editor->vehicleSpawnPosition = editor->startVehicleSpawnPosition;
   const int chosen = GetInt(keys::composition_id, keys::defaults::composition_id);
   if (vehicleManager) {
     // The next-vehicle button counts on from the vehicle the shop chose.
@@ -158,7 +158,7 @@ void VehicleShop::PurchaseButtonClick() {
   if (s) {
     const int equippedBefore = GetInt(keys::composition_id, keys::defaults::composition_id);
     if (s->purchaseState == keys::vehicle_in_use) {
-      if (CanvasManager* windows = CanvasManager::instance) windows->OpenInGameWindow();
+      if (CanvasManager* windows = CanvasManager::instance.get()) windows->OpenInGameWindow();
     } else if (s->purchaseState == keys::vehicle_not_bought) {
       Economy& account = Economy::instance();
       if (account.money() < s->price) {

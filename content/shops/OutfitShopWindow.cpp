@@ -106,11 +106,7 @@ OutfitManager& BuildOutfitShop(GameObject& parent, CanvasManager& windows) {
       if (self) self->PurchaseButtonClick(unit);
     }));
   }
-  eng::Ref<CanvasManager> manager(&windows);
-  BackButton(root, [manager] {
-    if (manager) manager->OpenInGameWindow();
-  });
-  root.SetActive(false);
+  FinishShop(root, windows);
   return shop;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "outfits/ShowcaseView.h"
+#include "ui/CanvasManager.h"
 
 namespace sh::content::shop {
 
@@ -90,9 +91,12 @@ ShowcaseView& BuildShowcase(GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 po
   return showcase;
 }
 
-ui::Button& BackButton(GameObject& parent, std::function<void()> onClick) {
-  return MakeButton(parent, "Back Button", kBottomRight, {1, 0}, {-40, 32}, {240, 88}, look::kNeutral, "BACK", 36,
-                    std::move(onClick));
+void FinishShop(GameObject& root, CanvasManager& windows) {
+  eng::Ref<CanvasManager> manager(&windows);
+  MakeButton(root, "Back Button", kBottomRight, {1, 0}, {-40, 32}, {240, 88}, look::kNeutral, "BACK", 36, [manager] {
+    if (manager) manager->OpenInGameWindow();
+  });
+  root.SetActive(false);
 }
 
 }  // namespace sh::content::shop

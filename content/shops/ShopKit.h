@@ -14,8 +14,9 @@ class Image;
 }  // namespace eng::ui
 
 namespace sh {
+class CanvasManager;
 class ShowcaseView;
-}
+}  // namespace sh
 
 namespace sh::content::shop {
 
@@ -63,7 +64,8 @@ ShopFrame BuildFrame(eng::GameObject& parent, const std::string& name, const std
 ShowcaseView& BuildShowcase(eng::GameObject& parent, eng::Vec2 anchor, eng::Vec2 pivot, eng::Vec2 pos,
                             eng::Vec2 size, eng::Vec2 stageCenter, float stageHalfHeight);
 
-// The back button, bottom right.
-eng::ui::Button& BackButton(eng::GameObject& parent, std::function<void()> onClick);
+// The back button (bottom right, returns to the HUD through the canvas manager); the window
+// starts hidden until the canvas manager fades it in.
+void FinishShop(eng::GameObject& root, CanvasManager& windows);
 
 }  // namespace sh::content::shop

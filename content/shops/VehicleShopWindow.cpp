@@ -148,11 +148,7 @@ VehicleShop& BuildVehicleShop(GameObject& parent, CanvasManager& windows, Vehicl
   nitro.SetState(NitroPurchaseButtonState::unavailable);
   shop.nitroPurchaseButton = &nitro;
 
-  eng::Ref<CanvasManager> manager(&windows);
-  BackButton(root, [manager] {
-    if (manager) manager->OpenInGameWindow();
-  });
-  root.SetActive(false);
+  FinishShop(root, windows);
   return shop;
 }
 
