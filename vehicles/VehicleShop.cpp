@@ -60,13 +60,10 @@ void VehicleShop::LoadData() {
   maxVehicleID = std::min(presets, static_cast<int>(stats.size()));
   if (maxVehicleID <= 0) return;
 
-  equipedVehicleID = GetInt(keys::composition_id, keys::defaults::composition_id);
-  if (equipedVehicleID < 0 || equipedVehicleID >= maxVehicleID) {
-    // A chosen vehicle the level does not have would leave the run without a vehicle.
-    eng::LogWarning("VehicleShop: the saved vehicle ", equipedVehicleID, " does not exist; choosing vehicle 0");
-    equipedVehicleID = 0;
-    SetInt(keys::composition_id, 0);
-  }
+  // A saved id past the list (a damaged file, a vehicle since removed) shows the nearest vehicle,
+  // the one the vehicle manager spawns for it.
+  equipedVehicleID = eng::Preferences::GetIntWithin(keys::composition_id, keys::defaults::composition_id, 0,
+                                                    maxVehicleID - 1);
 
   for (size_t i = 0; i < stats.size(); ++i) stats[i].usesNitro = GetInt(keys::use_nitro_of(static_cast<int>(i)), 0) == 1;
   VehicleStats& equipped = stats[static_cast<size_t>(equipedVehicleID)];
@@ -123,7 +120,8 @@ void VehicleShop::OnOpenWindow() {
 
 void VehicleShop::OnCloseWindow() {
   if (MapEditorManager* editor = MapEditorManager::instance.get()) editor->vehicleSpawnPosition = editor->startVehicleSpawnPosition;
-  const int chosen = GetInt(keys::composition_id, keys::defaults::composition_id);
+  const int chosen = eng::Preferences::GetIntWithin(keys::composition_id, keys::defaults::composition_id, 0,
+                                                    std::max(0, maxVehicleID - 1));
   if (vehicleManager) {
     // The next-vehicle button counts on from the vehicle the shop chose.
     vehicleManager->currentVehicleCompositionID = chosen;
