@@ -104,13 +104,13 @@ struct FiredRingOptions {
 sh::FiredRing& BuildFiredRing(eng::Vec3 centre, const FiredRingOptions& options = {});
 
 struct GiantCageOptions {
-  float giantHeight = 9.f;   // the giant's standing height
+  float giantHeight = 12.f;  // the giant's standing height
   float cageSize = 3.f;      // the cage's width and height
   float swingDegrees = 35;   // how far the arm swings either way
   float swingSeconds = 2.4f; // one swing there and back
 };
-// A giant standing with its feet at `feet`, swinging a cage on a rope from its right hand toward
-// the run-up (the left), with the cage's door open on the left until a stickman is caught.
+// A giant standing with its feet at `feet`, holding a cage on a rope out toward the run-up (the
+// left) and swinging it, with the cage's door open on the left until a stickman is caught.
 sh::GiantCage& BuildGiantCage(eng::Vec3 feet, const GiantCageOptions& options = {});
 
 // ---- Hazards and boosters ----

@@ -255,16 +255,19 @@ sh::FiredRing& BuildFiredRing(Vec3 centre, const FiredRingOptions& options) {
 
 namespace {
 
+// The swinging arm's middle angle: forward (to the left) and down.
+constexpr float kArmRest = -125;
+
 std::shared_ptr<eng::AnimationClip> SwingClip(float degrees, float seconds) {
   auto clip = std::make_shared<eng::AnimationClip>();
   clip->name = "swing";
   clip->loop = true;
   clip->length = seconds;
-  // The arm hangs down (-90) and swings toward the run-up and back.
+  // The arm reaches forward and down toward the run-up and swings about that.
   clip->SetCurve("Shoulder", eng::AnimProperty::RotationZ,
-                 eng::AnimationCurve(std::vector<eng::Keyframe>{{0, -90 - degrees, 0, 0},
-                                                                {seconds / 2, -90 + degrees, 0, 0},
-                                                                {seconds, -90 - degrees, 0, 0}}));
+                 eng::AnimationCurve(std::vector<eng::Keyframe>{{0, kArmRest - degrees, 0, 0},
+                                                                {seconds / 2, kArmRest + degrees, 0, 0},
+                                                                {seconds, kArmRest - degrees, 0, 0}}));
   return clip;
 }
 
@@ -286,11 +289,11 @@ sh::GiantCage& BuildGiantCage(Vec3 feet, const GiantCageOptions& options) {
   limb("LegL", {-h * 0.1f, 0}, {0, hip}, giant, order::kBehind - 5);
   limb("LegR", {h * 0.1f, 0}, {0, hip}, giant, order::kBehind - 5);
   limb("Trunk", {0, hip}, {0, shoulder}, giant, order::kBehind - 5);
-  limb("ArmL", {0, shoulder}, {h * 0.14f, h * 0.5f}, giant, order::kBehind - 6);
+  limb("ArmL", {0, shoulder}, {h * 0.16f, h * 0.52f}, giant, order::kBehind - 6);  // the other arm, behind
   Shape(giant, "Head", SpriteShape::Circle, {h * 0.16f, h * 0.16f}, kGiant, order::kBehind - 5, {0, shoulder + h * 0.1f, 0});
   eng::GameObject& shoulderNode = eng::CreateObject("Shoulder", &giant.transform());
   shoulderNode.transform().SetLocalPosition({0, shoulder, 0});
-  shoulderNode.transform().SetLocalRotation(eng::Rz(-90 - options.swingDegrees));
+  shoulderNode.transform().SetLocalRotation(eng::Rz(kArmRest - options.swingDegrees));
   const float armLength = h * 0.36f;
   limb("ArmR", {0, 0}, {armLength, 0}, shoulderNode, order::kBehind - 4);
   eng::GameObject& hand = eng::CreateObject("Hand", &shoulderNode.transform());

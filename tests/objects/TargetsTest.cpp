@@ -275,7 +275,6 @@ TEST_F(TargetsTest, GiantCageCatchesTheStickmanStopsTheGiantAndShutsTheDoor) {
   sh::LevelGoalManager& goal = Goal();
   content::objects::GiantCageOptions options;
   options.swingDegrees = 0;  // the cage hangs still for the throw
-  options.giantHeight = 12;
   sh::GiantCage& cage = content::objects::BuildGiantCage({12, 0, 0}, options);
   RunSeconds(1);
   EXPECT_GE(cage.giantStickmanAnim->speed, 0.8f);
@@ -292,7 +291,7 @@ TEST_F(TargetsTest, GiantCageCatchesTheStickmanStopsTheGiantAndShutsTheDoor) {
   ASSERT_TRUE(RunUntil([&] { return cage.doorClosed(); }, 2));
   EXPECT_NEAR(eng::Z(cage.cageDoor->localRotation()), 0, 0.5f);
   RunSeconds(0.5);
-  Screenshot("giant-cage", {12, 6, 0}, 7);
+  Screenshot("giant-cage", {10, 6, 0}, 7);
 }
 
 // ---- Goal managers ----
