@@ -139,7 +139,7 @@ sh::SpeedUp& BuildSpeedUp(Vec3 centre, const SpeedUpOptions& options) {
   zone.transform().SetLocalScale({options.size.x, options.size.y, 1});
   auto& trigger = zone.AddComponent<eng::BoxCollider>();
   trigger.SetIsTrigger(true);
-  Shape(zone, "Glow", SpriteShape::RoundedBox, {1, 1}, Color::Hex(0x00E5FF, 0.18f), order::kBehind);
+  Shape(root, "Glow", SpriteShape::RoundedBox, options.size, Color::Hex(0x00E5FF, 0.18f), order::kBehind);
   auto& speedUp = zone.AddComponent<sh::SpeedUp>();
   speedUp.force = options.force;
   speedUp.maxRbVelocityMagnitude = options.maxSpeed;
