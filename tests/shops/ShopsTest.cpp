@@ -88,6 +88,27 @@ TEST_F(Shops, AFreshStartOwnsAndRidesTheFirstVehicleAndWearsNothing) {
   OpenVehicles();
   EXPECT_EQ(Vehicles().vehiclePurchaseButton->state(), sh::OutfitPurchaseButtonState::unlocked);
   EXPECT_EQ(Vehicles().nitroPurchaseButton->state(), sh::NitroPurchaseButtonState::unavailable);
+  // One shop at a time: the outfit shop does not open over the vehicle shop.
+  Windows().OpenOutfitWindow();
+  EXPECT_EQ(Windows().currentOpenedWindow, sh::GameCanvasWindow::vehicle);
+}
+
+TEST_F(Shops, DamagedSavesShowTheNearestVehicleWithoutStrayNitroAndWearNothing) {
+  eng::Preferences::SetInt("equipedhead", 9);
+  eng::Preferences::SetInt("equipedlegs", -2);
+  eng::Preferences::SetInt("composition-id", 40);
+  eng::Preferences::SetInt("use-nitro", 1);  // left over from a vehicle chosen before
+  Load();
+  EXPECT_EQ(VehicleName(), "MonsterTruck");
+  EXPECT_EQ(GetInt("use-nitro", -1), 0) << "nitro was never bought for the truck";
+  EXPECT_FALSE(Vehicle().nitroUsed);
+  EXPECT_EQ(Vehicles().equipedVehicleID, 4);
+  EXPECT_EQ(Outfits().itemUnits[0].equipedItemID, 0);
+  EXPECT_EQ(Outfits().itemUnits[2].equipedItemID, 0);
+  EXPECT_TRUE(DriverWears().empty());
+  OpenOutfits();
+  Browse("HEAD Row");
+  EXPECT_EQ(Outfits().itemUnits[0].equipedItemID, 1);
 }
 
 TEST_F(Shops, BrowsingOntoAnOwnedItemWearsItAtOnceAndALockedOneIsOnlyShown) {
