@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "tests/channel/ChannelFixture.h"
+#include "tests/support/Pixels.h"
 
 namespace channeltest {
 namespace {
@@ -30,11 +31,24 @@ class ChannelScreens : public ChannelFixture {
     ChannelFixture::TearDown();
     eng::SceneRegistry::Clear();
   }
-  void Shoot(const std::string& name) {
+  // Saves the frame and counts its pixels: the share of the screen that is `kind`.
+  enum class Kind { accent, white, dark };
+  double Shoot(const std::string& name, Kind kind) {
     const char* env = std::getenv("SH_SCREENSHOT_DIR");
     std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(eng::RenderDevice::Get()->SaveScreenshot((dir / ("channel-" + name + ".png")).string()));
+    testsupport::Frame frame = testsupport::OwnFrame(eng::RenderDevice::Get()->CaptureFrame());
+    if (!frame) return -1;
+    const int n = testsupport::CountPixels(frame.get(), [kind](int r, int g, int b) {
+      switch (kind) {
+        case Kind::accent: return std::abs(r - 0xF5) < 20 && std::abs(g - 0xB3) < 20 && b < 40;
+        case Kind::white: return r > 245 && g > 245 && b > 245;
+        case Kind::dark: return r < 60 && g < 60 && b < 70;
+      }
+      return false;
+    });
+    return static_cast<double>(n) / (frame->w * frame->h);
   }
   static void Press(const std::string& name) {
     eng::GameObject* o = eng::GameObject::Find(name);
@@ -47,12 +61,15 @@ TEST_F(ChannelScreens, StartTipPauseVideoAndTestPanel) {
   sh::content::BuildStartScreen(1);
   sh::content::BuildChannelLayer();
   engine_->RunFrames(2);
-  Shoot("start");
+  // The home panel: a dark screen with the yellow start button (300 x 90 of 1280 x 720).
+  EXPECT_GT(Shoot("start", Kind::dark), 0.8);
   Press("Start Button");
   engine_->RunFrames(60);
-  Shoot("loading");
+  const double bar = Shoot("loading", Kind::accent);  // half of a 720 x 28 bar
+  EXPECT_GT(bar, 0.006);
+  EXPECT_LT(bar, 0.018);
   engine_->RunFrames(80);
-  Shoot("enter-game");
+  EXPECT_GT(Shoot("enter-game", Kind::white), 0.15);  // the 640 x 360 card
   engine_->RunFrames(130);
   Press("Continue Button");
   engine_->RunFrames(30);
@@ -60,10 +77,10 @@ TEST_F(ChannelScreens, StartTipPauseVideoAndTestPanel) {
   auto& tips = *sh::ZQ_PausePanelManager::instance;
   tips.ShowTip();
   engine_->RunFrames(2);
-  Shoot("tip");
+  EXPECT_GT(Shoot("tip", Kind::white), 0.2);  // the 640 x 400 tip over the level
   tips.TipPanel->GetComponentInChildren<eng::ui::Button>()->Press();
   engine_->RunFrames(2);
-  Shoot("pause");
+  EXPECT_GT(Shoot("pause", Kind::dark), 0.7);  // the game dimmed behind the pause panel
   engine_->RunFrames(130);
   tips.PausePanel->GetComponentInChildren<eng::ui::Button>()->Press();
   engine_->RunFrames(30);
@@ -79,14 +96,14 @@ TEST_F(ChannelScreens, StartTipPauseVideoAndTestPanel) {
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->gameObject().name(), "Screen");
   }
-  Shoot("video");
+  EXPECT_GT(Shoot("video", Kind::dark), 0.6);
   engine_->RunFrames(100);
   EXPECT_EQ(eng::GameObject::Find("Desktop Host Video"), nullptr);
-  Shoot("rewarded");
+  EXPECT_LT(Shoot("rewarded", Kind::dark), 0.5);  // the level again
 
   sh::NativeTestManager::ShowTestNative("触发弹窗的对象名称为：Rewarded Video Button");
   engine_->RunFrames(40);
-  Shoot("test-panel");
+  EXPECT_GT(Shoot("test-panel", Kind::white), 0.1);  // the drawer, 486 x 320
 }
 
 }  // namespace
