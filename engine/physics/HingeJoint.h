@@ -22,7 +22,9 @@ class HingeJoint : public Joint {
   void SetMotor(JointMotor m) { motor_ = m; }
 
   // Angle of this body relative to the connected body about the axis, in degrees, 0 where the
-  // joint was built; and its rate in degrees per second.
+  // joint was built; and its rate in degrees per second. With limits on, the limits act on the
+  // short way round: a body placed a whole turn off (body angles are set one by one, each
+  // wrapped into a half turn either side of zero) is not pushed the long way to its limit.
   float angle() const;
   float velocity() const;
 
@@ -32,6 +34,8 @@ class HingeJoint : public Joint {
 
  private:
   void ApplyLimits();
+  // Keeps Box2D's raw joint angle within half a turn of the limits' middle.
+  void KeepNearLimits();
   float lastTarget_ = 0, lastK_ = -1, lastC_ = -1;
   bool useSpring_ = false, useLimits_ = false, useMotor_ = false;
   JointSpring spring_{};

@@ -201,7 +201,40 @@ float ServoSpeed(float k, float c, float e, float dt) {
 }
 }  // namespace
 
+// Box2D's revolute joint measures its angle as the raw difference of the two bodies' angles minus
+// the reference angle, and its limits act on that raw number. Game code places bodies one by one
+// with angles wrapped into (-pi, pi], so a limb placed across that line comes out a whole turn off
+// and its limit would push it the long way round. Of all the raw angles that mean the same pose,
+// the one within half a turn of the limits' middle is where the nearest limit is also the nearest
+// the short way; the reference angle moves by whole turns to get there (the bodies stay put). The
+// Box2D joint has no setter for it, so it is rebuilt from its own settings.
+void HingeJoint::KeepNearLimits() {
+  auto* rj = static_cast<b2RevoluteJoint*>(joint_);
+  const float mid = 0.5f * (rj->GetLowerLimit() + rj->GetUpperLimit());
+  const float turns = std::round((rj->GetJointAngle() - mid) / (2 * kPi));
+  if (turns == 0) return;
+  b2RevoluteJointDef d;
+  d.bodyA = rj->GetBodyA();
+  d.bodyB = rj->GetBodyB();
+  d.localAnchorA = rj->GetLocalAnchorA();
+  d.localAnchorB = rj->GetLocalAnchorB();
+  d.referenceAngle = rj->GetReferenceAngle() + turns * 2 * kPi;
+  d.collideConnected = rj->GetCollideConnected();
+  d.enableLimit = rj->IsLimitEnabled();
+  d.lowerAngle = rj->GetLowerLimit();
+  d.upperAngle = rj->GetUpperLimit();
+  d.enableMotor = rj->IsMotorEnabled();
+  d.motorSpeed = rj->GetMotorSpeed();
+  d.maxMotorTorque = rj->GetMaxMotorTorque();
+  b2World& world = PhysicsWorld::Get().world();
+  b2Joint* fresh = world.CreateJoint(&d);
+  fresh->GetUserData().pointer = rj->GetUserData().pointer;
+  world.DestroyJoint(rj);
+  joint_ = fresh;
+}
+
 void HingeJoint::BeforeStep(float dt) {
+  if (useLimits_) KeepNearLimits();
   auto* rj = static_cast<b2RevoluteJoint*>(joint_);
   const float s = axisSign();
   if (useMotor_) {

@@ -103,6 +103,58 @@ TEST_F(ArmTest, LimitsHoldOnEitherAxis) {
   }
 }
 
+// Body angles are set one by one, each wrapped into (-180, 180]: a pair placed across that line
+// has a raw angle difference a whole turn away from the true one. The limits still act the short way.
+TEST_F(ArmTest, LimitsHoldTheShortWayForLimbsPlacedAcrossTheHalfTurn) {
+  struct Case {
+    float parentAt, relative;  // where the pair is placed: the parent's angle, the child's relative to it
+    float axisZ;
+    float expected;            // the relative angle it settles at: inside the limits, or the nearer one
+  } cases[] = {
+      {175, 30, 1, 30},      // inside [-35, 115], child across the line (raw -330)
+      {-170, -20, 1, -20},   // child across the other way (raw +340)
+      {170, 135, 1, 115},    // past the upper limit: back to it, not round to -35
+      {-170, -60, 1, -35},   // past the lower limit, the child at -230 = 130 (raw +300)
+      {175, 30, -1, 30},     // the same on a flipped axis (limits mirrored: the angle is measured about -Z)
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "parent " << c.parentAt << " relative " << c.relative << " axis " << c.axisZ);
+    Physics::SetGravity({0, 0, 0});
+    // A parent held still in the world and a child link, joined at rest (angle 0).
+    GameObject& p = CreateObject("parent");
+    p.transform().SetPosition({x += 10, 10, 0});
+    p.AddComponent<BoxCollider>().SetSize({0.5f, 0.1f, 0.1f});
+    auto& parent = p.AddComponent<Rigidbody>();
+    parent.SetIsKinematic(true);
+    HingeJoint& child = Link({x, 10, 0}, &parent, 1);
+    child.SetUseSpring(false);
+    child.SetAxis({0, 0, c.axisZ});
+    child.SetUseLimits(true);
+    child.SetLimits({-35, 115});
+    Steps(2);
+    ASSERT_NEAR(child.angle(), 0, 0.5f);
+
+    // Both placed anew, turned about the joint as game code places ragdoll limbs.
+    const float childAt = c.parentAt + c.axisZ * c.relative;
+    p.transform().SetRotation(Rz(c.parentAt));
+    Transform& ct = child.transform();
+    ct.SetRotation(Rz(childAt));
+    ct.SetPosition(Vec3{x, 10, 0} + Rz(childAt) * Vec3(0.25f, 0, 0));
+    float farthest = 0;
+    for (int i = 0; i < 60; ++i) {
+      Steps(1);
+      farthest = std::max(farthest, std::fabs(mathf::DeltaAngle(child.angle(), c.expected)));
+    }
+    const float relative = mathf::DeltaAngle(Z(p.transform().rotation()), Z(ct.rotation())) * c.axisZ;
+    // Box2D lets a limit give by its angular slop (2 degrees).
+    EXPECT_NEAR(mathf::DeltaAngle(relative, c.expected), 0, 3.f);
+    EXPECT_NEAR(mathf::DeltaAngle(child.angle(), c.expected), 0, 3.f);
+    EXPECT_LT(farthest, std::fabs(c.relative - c.expected) + 5.f) << "never swung round the long way";
+  }
+  Physics::SetGravity({0, -9.81f, 0});
+}
+
 TEST_F(PhysicsTest, JointBreaksJustAboveItsBreakForceAndTellsBothObjects) {
   struct Case {
     float factor;
