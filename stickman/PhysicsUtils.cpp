@@ -66,8 +66,11 @@ void PhysicsUtils::MatchJointWithTransform(const JointAngleCalculationInfo& info
 
   const bool arms = limbName.find("arm2") != std::string::npos || limbName.find("leg3") != std::string::npos;
   const AngleClamper& c = arms ? ArmsClamper() : StandartClamper();
-  eng::Quat B = T;
-  if (limbName.find("leg1") != std::string::npos) B = T * E * eng::Quat::Inverse(S);
+  // Every limb's animated twin hangs from the twin of the body its joint connects to (the thighs
+  // from the pelvis), so the twin's local rotation is the joint's own angle. The thighs get no
+  // correction for the pelvis: its tilt is already out of their local rotation, and taking it out
+  // again would aim a seated rider's thighs twice the seat's tilt past the pose.
+  const eng::Quat B = T;
   const float offset = info.worldAngleToZeroAngle + GetSignedAngle(info.startTargetLocalRotation, info.startJointRotation);
   float targetAngle = c(eng::Z(B) + offset);
 

@@ -24,6 +24,9 @@ namespace {
 Vec2 Dir(float degrees) { return {std::cos(degrees * eng::kDeg2Rad), std::sin(degrees * eng::kDeg2Rad)}; }
 float AngleOf(Vec2 v) { return std::atan2(v.y, v.x) * eng::kRad2Deg; }
 
+// How far a seated foot may turn from square to its shin: inside the ankle's limits, with room.
+constexpr float kAnkleRange = 30;
+
 const st::LimbShape& Shape(const std::string& name) {
   for (const auto& l : st::Limbs())
     if (name == l.name) return l;
@@ -47,18 +50,35 @@ struct Seat {
   float pelvisLimit;           // the pelvis may tilt this many degrees on its seat
 };
 
-// Pointing angles of both bones that reach from `from` to `to`, the middle joint bent towards
-// `bendTowards` (a direction): elbows down and back, knees forward.
-std::pair<float, float> Reach(Vec2 from, Vec2 to, float a, float b, Vec2 bendTowards) {
+float Wrap180(float a) {
+  while (a > 180) a -= 360;
+  while (a <= -180) a += 360;
+  return a;
+}
+
+// Pointing angles of both bones that reach from `from` to `to`. Of the two ways to bend, the
+// middle joint folds the way the body allows: a knee folds backward (the shin turns clockwise
+// from the thigh), an elbow forward (counter-clockwise).
+enum class Fold { backward, forward };
+std::pair<float, float> Reach(Vec2 from, Vec2 to, float a, float b, Fold fold) {
   Vec2 d = to - from;
   float dist = std::clamp(d.magnitude(), std::fabs(a - b) + 1e-3f, a + b - 1e-3f);
   float base = AngleOf(d);
   float alpha = std::acos(std::clamp((a * a + dist * dist - b * b) / (2 * a * dist), -1.f, 1.f)) * eng::kRad2Deg;
-  float best = base + alpha;
-  Vec2 midA = from + Dir(base + alpha) * a, midB = from + Dir(base - alpha) * a;
-  if (Vec2::Dot(midB - from, bendTowards) > Vec2::Dot(midA - from, bendTowards)) best = base - alpha;
-  Vec2 mid = from + Dir(best) * a;
-  return {best, AngleOf(to - mid)};
+  for (float upper : {base + alpha, base - alpha}) {
+    const Vec2 mid = from + Dir(upper) * a;
+    const float lower = AngleOf(to - mid);
+    const float bend = Wrap180(lower - upper);
+    if ((fold == Fold::backward) == (bend <= 0)) return {upper, lower};
+  }
+  return {base, base};  // straight
+}
+
+// A foot's pointing angle as near `wanted` as the ankle lets it turn from the shin (at rest the
+// foot stands square to the shin; its joint turns `ankleRange` either way).
+float FootPointing(float shin, float wanted, float ankleRange) {
+  const float square = shin + 90;
+  return square + std::clamp(Wrap180(wanted - square), -ankleRange, ankleRange);
 }
 
 struct PosedLimb {
@@ -97,18 +117,18 @@ std::map<std::string, PosedLimb> Solve(const Seat& s) {
   const Vec2 shoulder = out["rarm1"].joint;
   const Vec2 hip = out["rleg1"].joint;
   auto arm = [&](const char* upper, const char* lower, Vec2 hand) {
-    auto [u, l] = Reach(shoulder, hand, length(upper), length(lower), {-0.3f, -1});
+    auto [u, l] = Reach(shoulder, hand, length(upper), length(lower), Fold::forward);
     out[upper].pointing = u;
     place(lower, upper);
     out[lower].pointing = l;
   };
   auto leg = [&](const char* upper, const char* lower, const char* foot, Vec2 ankle) {
-    auto [u, l] = Reach(hip, ankle, length(upper), length(lower), {1, 0.3f});
+    auto [u, l] = Reach(hip, ankle, length(upper), length(lower), Fold::backward);
     out[upper].pointing = u;
     place(lower, upper);
     out[lower].pointing = l;
     place(foot, lower);
-    out[foot].pointing = s.footAngle;
+    out[foot].pointing = FootPointing(l, s.footAngle, kAnkleRange);
   };
   arm("rarm1", "rarm2", s.rightHand);
   arm("larm1", "larm2", s.leftHand);
@@ -175,8 +195,8 @@ const std::vector<Seat>& Seats() {
       // Shopping cart: standing on the back rail holding the handle; a passenger in the basket.
       {"cart_driver", 1, {-1.15f, 0.95f}, 85, 82, 80, 84, {-0.8f, 1.13f}, {-0.82f, 1.12f}, {-0.7f, 0.31f},
        {-0.74f, 0.31f}, 0, true, 10},
-      {"cart_passenger", 1, {0.0f, 0.6f}, 100, 96, 92, 88, {0.42f, 0.99f}, {0.4f, 1.0f}, {0.5f, 0.92f},
-       {0.46f, 0.9f}, 30, true, 10},
+      {"cart_passenger", 1, {0.0f, 0.6f}, 104, 98, 92, 88, {0.42f, 0.99f}, {0.4f, 1.0f}, {0.66f, 0.5f},
+       {0.62f, 0.48f}, 30, true, 10},
       // Motorbike: tucked over the tank.
       {"motorbike_driver", 2, {-0.34f, 1.04f}, 55, 45, 38, 50, {0.3f, 1.18f}, {0.28f, 1.17f}, {-0.14f, 0.5f},
        {-0.16f, 0.5f}, 0, true, 10},

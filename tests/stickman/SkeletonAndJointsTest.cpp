@@ -207,4 +207,15 @@ TEST_F(StickmanScene, JointTargetsFollowTheAnimatedLimbs) {
   EXPECT_NEAR(physics.GetLimb("rarm2")->hj->spring().targetPosition, 30, 1e-3);
   EXPECT_NEAR(physics.GetLimb("lleg1")->hj->spring().targetPosition, 30, 1e-3);
   EXPECT_NEAR(physics.GetLimb("lleg3")->hj->spring().targetPosition, -20, 1e-3);
+
+  // A seat that tilts the pelvis (forward to 62 or back to 120) leaves every target at the limb's
+  // turn from its parent, the thighs included.
+  for (float pelvis : {62.f, 120.f}) {
+    SCOPED_TRACE(pelvis);
+    anim.GetLimb("spine0")->transform().SetLocalRotation(Rz(pelvis));
+    physics.MatchJointsWithAnimation();
+    EXPECT_NEAR(physics.GetLimb("lleg1")->hj->spring().targetPosition, 30, 1e-3);
+    EXPECT_NEAR(physics.GetLimb("rleg1")->hj->spring().targetPosition, 0, 1e-3);
+    EXPECT_NEAR(physics.GetLimb("rleg2")->hj->spring().targetPosition, -60, 1e-3);
+  }
 }

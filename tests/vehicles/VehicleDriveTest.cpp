@@ -170,5 +170,33 @@ TEST_P(EveryVehicle, StaysPutWithoutThrottle) {
   EXPECT_FALSE(vehicle->inputWasApplied);
 }
 
+// Seated limbs come out of their placing across the half turn on several vehicles (the kart's
+// thighs and knees, the motorbike's elbows): they must settle inside their limits the short way,
+// near the seat's pose, the thighs neither pressed into their limit nor folded through the trunk.
+TEST_P(EveryVehicle, SeatedRidersSettleInsideTheirLimitsNearTheSeatPose) {
+  vehicles_test::TestEngine env;
+  vehicles_test::BuildRunUp(kWallX);
+  VehicleManager& manager = MakeManager(GetParam());
+  Engine::Get().Frame();
+  ASSERT_TRUE(manager.currentVehicle);
+  Engine::Get().RunGameSeconds(0.5);
+  for (VehicleRider* r : Riders()) {
+    for (sh::StickmanPhysicsLimb* limb : r->stickman->PhysicsController()->GetPhysicsLimbs()) {
+      HingeJoint* j = limb->hj.get();
+      if (!j || !j->useLimits()) continue;
+      SCOPED_TRACE(r->gameObject().name() + " " + limb->limbName);
+      const JointLimits l = j->limits();
+      EXPECT_GE(j->angle(), l.min - 3) << "limits [" << l.min << ", " << l.max << "]";
+      EXPECT_LE(j->angle(), l.max + 3) << "limits [" << l.min << ", " << l.max << "]";
+      const float target = j->spring().targetPosition;
+      EXPECT_GE(target, l.min - 1) << "the seat pose itself lies inside the limits";
+      EXPECT_LE(target, l.max + 1);
+      if (limb->limbName.find("leg") != std::string::npos || limb->limbName.find("spine") != std::string::npos) {
+        EXPECT_LT(std::fabs(mathf::DeltaAngle(j->angle(), target)), 25.f) << "held near the pose (target " << target << ")";
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Vehicles, EveryVehicle, ::testing::Range(0, content::vehicles::kVehicleCount),
                          [](const auto& info) { return content::vehicles::VehiclePrefab(info.param).name; });
