@@ -130,12 +130,26 @@ std::pair<StickmanAnimationLimb*, StickmanPhysicsLimb*> StickmanPhysicsAnimation
   return {nullptr, nullptr};
 }
 
+void StickmanPhysicsAnimation::BeginRide() { riding_ = true; }
+
+void StickmanPhysicsAnimation::EndRide() {
+  if (!riding_) return;
+  riding_ = false;
+  rideEndTime = static_cast<float>(eng::Time::time());
+  if (StickmanPhysicsController* pc = physicsController.get()) pc->StartAirborne(rideEndTime);
+}
+
 void StickmanPhysicsAnimation::StepAnimation() {
   StickmanPhysicsController* pc = physicsController.get();
   if (!pc) return;
   if (pc->useBuoyancyPhysics) pc->UpdateBuoyancyInfo();
-  if (useDynamicJointsFrequency) pc->UpdateJointsFreqency();
-  else pc->UpdateGroundedInfo();
+  if (riding_) {
+    // Seated: the seat's stiffness holds; nothing is counted until the ride ends.
+  } else if (useDynamicJointsFrequency) {
+    pc->UpdateJointsFreqency();
+  } else {
+    pc->UpdateGroundedInfo();
+  }
   if (useJointsInfoAnimation) pc->MatchJointsInfo();
   if (useMatchJointsAngles) pc->MatchJointsWithAnimation();
 }
@@ -149,7 +163,7 @@ void StickmanPhysicsAnimation::Update() {
 void StickmanPhysicsAnimation::UpdateRaceStats() {
   StickmanPhysicsController* pc = physicsController.get();
   if (!pc) return;
-  if (!pc->isGrounded) airTime += eng::Time::deltaTime();
+  if (!riding_ && !pc->isGrounded) airTime += eng::Time::deltaTime();
   StickmanPhysicsLimb* root = pc->GetLimb("spine0");
   if (!root) return;
   const eng::Vec3 p = root->GetLimbTransform()->position();

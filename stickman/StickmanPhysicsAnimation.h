@@ -60,6 +60,15 @@ class StickmanPhysicsAnimation : public eng::Component {
   float maxYPos = 0;
   float maxXPos = 0;
 
+  // A rider pinned to its vehicle is not flying: while seated the body counts no air time and its
+  // stiffness stays the one its seat gave it (ground and air time choose none). Freeing it ends
+  // the ride; air time and the airborne stiffness timer count from that moment.
+  bool isRiding() const { return riding_; }
+  void BeginRide();
+  void EndRide();
+  // Game time at which the last ride ended; below 0 while none has.
+  float rideEndTime = -1;
+
   void Initialize();
   void InitializeInEditor();
   void LevelReset();
@@ -93,6 +102,8 @@ class StickmanPhysicsAnimation : public eng::Component {
   void ConnectLimbs();
   void Launch(eng::Vec2 direction, float force, const JumpEventParams& params);
   void EnableLimbColliders(bool enable);
+
+  bool riding_ = false;
 };
 
 }  // namespace sh

@@ -182,6 +182,11 @@ void StickmanPhysicsController::UpdateJointsFreqency() {
   isGrounded = n > 0;
 }
 
+void StickmanPhysicsController::StartAirborne(float now) {
+  isGrounded = false;
+  inAirEnterTime = now;
+}
+
 JointsFrequencyState StickmanPhysicsController::GetJointsFrequencyStateByCondition(float timeValue,
                                                                                    const std::string& checkType) const {
   for (const auto& c : jointsFrequencyConditions) {

@@ -129,6 +129,9 @@ class StickmanPhysicsController : public eng::Component, public IStickmanSkeleto
   void SetJointsFrequency(JointsFrequencyState state);       // applies without storing
   void ApplyJointsFrequency() { SetJointsFrequency(jointsFrequencyState_); }
   void UpdateJointsFreqency();
+  // The body counts as having just left the ground at `now` (a rider freed from its seat): the
+  // next stiffness update measures air time from then.
+  void StartAirborne(float now);
   JointsFrequencyState GetJointsFrequencyStateByCondition(float timeValue, const std::string& checkType) const;
   const JointFrequencyGroup* GetJointFrequencyGroup(const std::string& stateName) const;
   JointFrequency GetJointFrequency(const std::string& stateName, const std::string& limbName) const;

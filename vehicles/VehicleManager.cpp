@@ -1,7 +1,5 @@
 #include "vehicles/VehicleManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,9 +13,13 @@ namespace sh {
 
 void VehicleManager::Start() {
   onBeforeFirstSpawn.Invoke();
-  // A saved id past the presets (a damaged file, a vehicle since removed) drives the nearest one.
-  const int last = std::max(0, static_cast<int>(presets.size()) - 1);
-  currentVehicleCompositionID = eng::Preferences::GetIntWithin(keys::composition_id, keys::defaults::composition_id, 0, last);
+  currentVehicleCompositionID = eng::Preferences::GetInt(keys::composition_id, keys::defaults::composition_id);
+  if (currentVehicleCompositionID < 0 || currentVehicleCompositionID >= static_cast<int>(presets.size())) {
+    // A damaged file or a vehicle since removed: ride the first vehicle rather than none.
+    eng::LogWarning("VehicleManager: saved ", keys::composition_id, " ", currentVehicleCompositionID,
+                    " is not one of the ", presets.size(), " vehicles; using vehicle 0");
+    currentVehicleCompositionID = 0;
+  }
   SpawnCurrentVehicleComposition(currentVehicleCompositionID, false);
 }
 
@@ -141,7 +143,7 @@ void VehicleManager::SpawnVehicleComposition(const std::string& vehicleName, con
       if (auto* player = rider->stickman.get()) onDriverSpawned.Invoke(*player);
     }
     if (useBuoyancyPhysics) rider->UseBuoyancyPhysics();
-    for (VehicleRider* other : riders) rider->IgnoreContacts(other->gameObject());
+    for (VehicleRider* other : riders) rider->IgnoreContacts(*other);
     riders.push_back(rider);
   }
 }

@@ -1,5 +1,7 @@
 #include "vehicles/VehicleRider.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "stickman/StickmanAnimationController.h"
+#include "stickman/StickmanPhysicsAnimation.h"
 #include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPhysicsLimb.h"
 #include "stickman/StickmanPlayer.h"
@@ -84,21 +87,61 @@ void VehicleRider::LoadVehiclePose(const VehiclePose* pose) {
     joint.SetConnectedBody(partBody);
   }
   IgnoreContacts(target->gameObject());
+  if (StickmanPhysicsAnimation* bridge = stickman->PhysicsAnimation()) bridge->BeginRide();
 }
 
-void VehicleRider::IgnoreContacts(const eng::GameObject& other) const {
+void VehicleRider::IgnoreContacts(const eng::GameObject& other) { IgnorePairs(other, nullptr); }
+
+void VehicleRider::IgnoreContacts(VehicleRider& other) { IgnorePairs(other.gameObject(), &other); }
+
+void VehicleRider::IgnorePairs(const eng::GameObject& other, VehicleRider* alsoRecordOn) {
   // In the side plane a seated body overlaps its vehicle (legs across the frame, hands on the
-  // bars); a rider sits beside the vehicle in depth, so the two never touch.
+  // bars); a rider sits beside the vehicle in depth, so the two never touch. Pairs that were off
+  // already (for some other reason) are left to whoever turned them off.
   if (!stickman) return;
+  freed_ = false;
   auto mine = stickman->gameObject().GetComponentsInChildren<eng::Collider>(true);
   auto theirs = other.GetComponentsInChildren<eng::Collider>(true);
   for (eng::Collider* a : mine)
-    for (eng::Collider* b : theirs)
-      if (a->hasShapes() && b->hasShapes()) eng::Physics::IgnoreCollision(*a, *b);
+    for (eng::Collider* b : theirs) {
+      if (!a->hasShapes() || !b->hasShapes() || eng::Physics::GetIgnoreCollision(*a, *b)) continue;
+      eng::Physics::IgnoreCollision(*a, *b);
+      ignoredContacts_.push_back({a, b});
+      if (alsoRecordOn) alsoRecordOn->ignoredContacts_.push_back({b, a});
+    }
+}
+
+namespace {
+// Two colliders have come apart once their bounds, grown by a small margin, no longer meet.
+bool Apart(const eng::Collider& a, const eng::Collider& b) {
+  constexpr float kMargin = 0.05f;
+  const eng::Bounds ba = a.bounds(), bb = b.bounds();
+  const eng::Vec3 d = ba.center - bb.center;
+  return std::fabs(d.x) > ba.extents.x + bb.extents.x + kMargin || std::fabs(d.y) > ba.extents.y + bb.extents.y + kMargin;
+}
+}  // namespace
+
+void VehicleRider::FixedUpdate() {
+  if (freed_ && !ignoredContacts_.empty()) RestoreSeparatedContacts();
+}
+
+void VehicleRider::RestoreSeparatedContacts() {
+  std::erase_if(ignoredContacts_, [](const IgnoredContact& c) {
+    eng::Collider* a = c.mine.get();
+    eng::Collider* b = c.theirs.get();
+    if (!a || !b) return true;
+    if (!Apart(*a, *b)) return false;
+    eng::Physics::IgnoreCollision(*a, *b, false);
+    return true;
+  });
 }
 
 void VehicleRider::CleanConnectionJoints() {
   if (!stickman) return;
+  if (StickmanPhysicsAnimation* bridge = stickman->PhysicsAnimation(); bridge && bridge->isRiding()) {
+    bridge->EndRide();
+    freed_ = true;
+  }
   std::vector<eng::HingeJoint*> doomed;
   ForEachConnectionJoint(*stickman, [&](StickmanPhysicsLimb&, eng::HingeJoint& joint) { doomed.push_back(&joint); });
   for (eng::HingeJoint* joint : doomed) {

@@ -6,9 +6,14 @@
 #include "content/vehicles/VehicleSeats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
+#include "stickman/StickmanPhysicsAnimation.h"
 #include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPhysicsLimb.h"
 #include "stickman/StickmanPlayer.h"
@@ -153,4 +158,86 @@ TEST(VehicleManager, UnknownNamesSpawnNothingAndSayWhy) {
   EXPECT_TRUE(log.Contains("no vehicle composition"));
   EXPECT_EQ(level.manager->GetPreset("Unicycle"), nullptr);
   EXPECT_EQ(level.manager->GetComposition("Bicycle", "default")->units.size(), 1u);
+}
+
+TEST(VehicleManager, ASavedIdOutsideTheListRidesTheFirstVehicleAndSaysSoOnce) {
+  for (int saved : {-1, 5, 1000}) {
+    SCOPED_TRACE(saved);
+    LogCapture log;
+    Level level(saved);
+    EXPECT_EQ(level.vehicleName(), "Bicycle");
+    EXPECT_EQ(level.manager->currentVehicleCompositionID, 0);
+    EXPECT_EQ(level.drivers, 1) << "a level with its stickman";
+    EXPECT_EQ(log.Count("is not one of the 5 vehicles; using vehicle 0"), 1);
+  }
+}
+
+namespace {
+// Every limb of the rider moved by `by` at once, as a throw carries the body away.
+void MoveBody(VehicleRider& rider, Vec3 by) {
+  for (sh::StickmanPhysicsLimb* limb : rider.stickman->PhysicsController()->GetPhysicsLimbs())
+    limb->transform().SetPosition(limb->transform().position() + by);
+  Physics::SyncTransforms();  // the bodies follow at once, as where the game places limbs
+}
+bool AnyContactIgnored(VehicleRider& rider, GameObject& other) {
+  for (Collider* a : rider.gameObject().GetComponentsInChildren<Collider>(true))
+    for (Collider* b : other.GetComponentsInChildren<Collider>(true))
+      if (a->hasShapes() && b->hasShapes() && Physics::GetIgnoreCollision(*a, *b)) return true;
+  return false;
+}
+}  // namespace
+
+// A seated rider overlaps its vehicle and its fellow rider in the side plane, so their contacts
+// are off; once the freed driver has come away from them, it collides with them again.
+TEST(VehicleManager, AFreedDriverCollidesWithTheVehicleAndThePassengerOnceApart) {
+  Level level(4);
+  auto riders = FindObjectsOfType<VehicleRider>();
+  ASSERT_EQ(riders.size(), 2u);
+  VehicleRider* driver = level.manager->playerRider.get();
+  VehicleRider* passenger = riders[0] == driver ? riders[1] : riders[0];
+  GameObject& truck = level.manager->currentVehicle->gameObject();
+  ASSERT_TRUE(AnyContactIgnored(*driver, truck));
+  ASSERT_TRUE(AnyContactIgnored(*driver, passenger->gameObject()));
+  ASSERT_TRUE(AnyContactIgnored(*passenger, truck));
+  const size_t pairs = driver->ignoredContactCount();
+  ASSERT_GT(pairs, 0u);
+
+  // Seated, nothing comes back, however long it sits.
+  Engine::Get().RunGameSeconds(0.5);
+  EXPECT_EQ(driver->ignoredContactCount(), pairs);
+
+  // Freed but still in its seat's place: the overlapping pairs stay off.
+  level.manager->ClearPlayerRiderJoints();
+  Engine::Get().Frame(0.02);
+  EXPECT_TRUE(AnyContactIgnored(*driver, truck));
+
+  // Thrown clear: every pair is back on; the passenger, still seated, keeps its own pairs off.
+  MoveBody(*driver, {0, 12, 0});
+  Engine::Get().Frame(0.02);
+  EXPECT_EQ(driver->ignoredContactCount(), 0u);
+  EXPECT_FALSE(AnyContactIgnored(*driver, truck));
+  EXPECT_FALSE(AnyContactIgnored(*driver, passenger->gameObject()));
+  EXPECT_TRUE(AnyContactIgnored(*passenger, truck));
+}
+
+// Seated, a rider is not in the air: no air time, and the seat's stiffness holds. Freed, both
+// count from that moment.
+TEST(VehicleManager, AirTimeAndAirborneStiffnessCountFromTheMomentTheRiderIsFreed) {
+  Level level(0);
+  VehicleRider* driver = level.manager->playerRider.get();
+  sh::StickmanPhysicsAnimation* bridge = driver->stickman->PhysicsAnimation();
+  sh::StickmanPhysicsController* pc = driver->stickman->PhysicsController();
+  ASSERT_TRUE(bridge->isRiding());
+  Engine::Get().RunGameSeconds(1.5);
+  EXPECT_FLOAT_EQ(bridge->airTime, 0);
+  EXPECT_EQ(pc->jointsFrequencyState(), sh::JointsFrequencyState::default_joint) << "the seat's stiffness";
+
+  level.manager->ClearPlayerRiderJoints();
+  EXPECT_FALSE(bridge->isRiding());
+  EXPECT_NEAR(bridge->rideEndTime, Time::time(), 1e-6);
+  MoveBody(*driver, {0, 30, 0});  // high above everything: a free fall
+  Engine::Get().RunGameSeconds(0.7);
+  EXPECT_NEAR(bridge->airTime, 0.7f, 0.05f);
+  EXPECT_EQ(pc->jointsFrequencyState(), sh::JointsFrequencyState::strong_0_joint)
+      << "half a second in the air, not the 2.2 s since the spawn";
 }
