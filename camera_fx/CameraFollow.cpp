@@ -60,6 +60,8 @@ void CameraFollow::Awake() {
   startCamSize = cameraSize();
   startCamPosition = CamTransform().position();
   targetPosition = startCamPosition;
+  // Leaving a state that was never entered goes back to the starting framing, not to size 0.
+  lastFollowInfo = {target_, startCamSize, followOffset};
   if (startTarget) SetCameraTarget(startTarget.get());
 }
 
@@ -123,6 +125,9 @@ eng::Routine CameraFollow::TempFollowRoutine(TempFollowSettings settings) {
   currentRunningSettings = settings;
   eng::Transform& tr = CamTransform();
   const eng::Vec3 p0 = tr.position();
+  // Usually the starting size; a follow that takes over from a stopped one starts where that
+  // one left the size, so that the view does not jump back first.
+  const float z0 = cameraSize();
   if (settings.delayBeforeFollow > 0) co_await eng::WaitSeconds(settings.delayBeforeFollow);
 
   // In: eased from where the camera stood to the new framing, size included.
@@ -131,7 +136,7 @@ eng::Routine CameraFollow::TempFollowRoutine(TempFollowSettings settings) {
     const float b = Blend(tempFollowCurve, t);
     const eng::Vec3 goal = FollowGoal(currentRunningSettings.target.get(), settings.offset);
     tr.SetPosition(LerpUnclamped(p0, goal, b));
-    SetCameraSize(eng::mathf::LerpUnclamped(startCamSize, settings.targetCamSize, b));
+    SetCameraSize(eng::mathf::LerpUnclamped(z0, settings.targetCamSize, b));
     co_await eng::NextFrame();
   }
   // Follow: the smoothed follow on the temporary target.

@@ -24,7 +24,7 @@ using eng::Gradient;
 using eng::MinMax;
 using eng::ParticleSystem;
 
-// Particles sit in front of the level and the stickman.
+// Particles sit in front of the level and the stickman (dust apart, below).
 constexpr int kParticleOrder = 40;
 
 ParticleSystem& OneBurst(eng::GameObject& o, int count, float duration) {
@@ -90,14 +90,18 @@ void BuildBlood(eng::GameObject& root) {
   root.AddComponent<BloodParticle>();
 }
 
-// Soft puffs that spread, swell, drift up a little and fade.
+// Soft puffs that spread, swell, drift up a little and fade. They are drawn behind the stickman
+// (his limbs draw between -9 and 15): a body that lands or rolls raises dust around it without
+// vanishing in it.
+constexpr int kDustOrder = -12;
+
 void BuildDust(eng::GameObject& root) {
   auto& ps = OneBurst(root, 10, 1.5f);
   ps.startLifetime = {0.8f, 1.4f};
   ps.startSpeed = {0.4f, 1.6f};
-  ps.startSize = {0.25f, 0.5f};
-  ps.startColor = Color::Hex(0xB8AA90, 0.8f);
-  ps.startColor2 = Color::Hex(0x9C9384, 0.8f);
+  ps.startSize = {0.22f, 0.45f};
+  ps.startColor = Color::Hex(0xB8AA90, 0.7f);
+  ps.startColor2 = Color::Hex(0x9C9384, 0.7f);
   ps.randomBetweenColors = true;
   ps.gravityModifier = -0.04f;
   ps.drag = 2.5f;
@@ -106,7 +110,7 @@ void BuildDust(eng::GameObject& root) {
   ps.radius = 0.2f;
   ps.colorOverLifetime = Gradient{{{0, Color::white()}, {0.5f, Color::white().WithAlpha(0.7f)}, {1, Color::white().WithAlpha(0)}}};
   ps.sizeOverLifetime = eng::AnimationCurve::EaseInOut(0, 0.6f, 1, 1.8f);
-  ps.sortingOrder = kParticleOrder - 1;
+  ps.sortingOrder = kDustOrder;
   root.AddComponent<DustParticle>();
 }
 
@@ -233,6 +237,24 @@ EffectsManager& BuildEffectsManager(eng::Transform* parent) {
   return o.AddComponent<EffectsManager>();
 }
 
+std::vector<TempFollowSettings> FollowCameraOptions::RunFollows() {
+  // Flight: half the height of the free follow's view, led a little in the direction of the
+  // throw so that the body has room ahead. Its in-phase runs in slowed game time, so it is short.
+  TempFollowSettings flight;
+  flight.targetCamSize = 6.5f;
+  flight.offset = {1.5f, 0.5f, 0};
+  flight.inTransitionTime = 0.06f;
+  flight.followTime = 60;
+  flight.outTransitionTime = 0.5f;
+  // Landing: the close-up's size on the body lying or tumbling on the ground, a little above it
+  // so that the ground takes the lower part of the view; it holds until the level is left.
+  TempFollowSettings landing = TempFollowSettings::CloseUp(nullptr);
+  landing.offset = {0, 0.6f, 0};
+  landing.inTransitionTime = 0.35f;
+  landing.followTime = 100000;
+  return {flight, landing};
+}
+
 CameraFollow& BuildFollowCamera(const FollowCameraOptions& options) {
   eng::Engine::BuildScope scope;  // the follow wakes once its fields are set
   eng::GameObject& o = eng::CreateObject("Main Camera");
@@ -249,6 +271,8 @@ CameraFollow& BuildFollowCamera(const FollowCameraOptions& options) {
   follow.states = {options.mapEditOverview};
   follow.defaultTransition.time = options.transitionTime;
   follow.defaultTransition.curve = eng::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  follow.defaultTempFollows = options.runFollows;
+  if (options.bindToRun) o.AddComponent<CameraFollowBindings>().follow = &follow;
   return follow;
 }
 

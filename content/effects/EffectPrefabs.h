@@ -12,7 +12,10 @@
 //
 // A scene calls RegisterEffectPrefabs() (or BuildEffectsManager, which does it) before the
 // effects manager wakes, so that the manager finds its templates.
+#include <vector>
+
 #include "camera_fx/CameraFollow.h"
+#include "camera_fx/CameraFollowBindings.h"
 #include "camera_fx/EffectsManager.h"
 #include "engine/core/GameObject.h"
 
@@ -34,6 +37,13 @@ struct FollowCameraOptions {
   CameraState mapEditOverview{{0, 4, 0}, 14, eng::Color::Hex(0x2E86DE)};
   // Transitions into and out of the states.
   float transitionTime = 0.6f;
+  // The run's framing (see CameraFollowBindings): when the rider is freed the camera plays these
+  // in order on the physical chest; the first landing or crash moves on from the first.
+  bool bindToRun = true;
+  std::vector<TempFollowSettings> runFollows = RunFollows();
+  // Close on the flight (size 6.5, a little ahead of the body) until the first landing or crash,
+  // then the close-up (size 5) held until the level is left.
+  static std::vector<TempFollowSettings> RunFollows();
   eng::Color background = eng::Color::Hex(0xDDE9F5);
 };
 
