@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -267,4 +268,39 @@ TEST_F(CameraFollowTest, DeathSlowsTimeAndClosesInOnThePhysicalChest) {
   engine.RunGameSeconds(1);
   EXPECT_TRUE(cam->TempFollowStopped());
   EXPECT_FLOAT_EQ(Size(), 10);
+}
+
+// A level without camera states (or a HUD that leaves map edit before entering it) returns from
+// nothing: the view keeps its starting framing instead of easing to size 0.
+TEST_F(CameraFollowTest, ReturningBeforeAnyStateKeepsTheStartingSize) {
+  Make(8);
+  cam->states.clear();
+  cam->SetCameraState(0);  // no such state: ignored
+  ASSERT_TRUE(cam->ReturnFromCameraState());
+  float smallest = Size();
+  for (int i = 0; i < 60; ++i) {
+    engine.Frame();
+    smallest = std::min(smallest, Size());
+  }
+  EXPECT_FALSE(cam->isLerpingCameraState);
+  EXPECT_FLOAT_EQ(smallest, 8);
+  EXPECT_FLOAT_EQ(Size(), 8);
+}
+
+// Temporary follows played one after another (the run's flight framing, then the landing
+// close-up): the second eases from the size the first left, never back to the starting size.
+TEST_F(CameraFollowTest, AFollowThatTakesOverEasesFromTheCurrentSize) {
+  Make(10);
+  cam->TempFollow(Follow(body, 6, 0.1f, 100, 0.1f));
+  engine.RunGameSeconds(0.3);
+  ASSERT_NEAR(Size(), 6, 1e-4f);
+  cam->StopTempFollow();
+  cam->TempFollow(Follow(body, 5, 0.4f, 100, 0.1f));
+  float largest = Size();
+  for (int i = 0; i < 40; ++i) {
+    engine.Frame();
+    largest = std::max(largest, Size());
+  }
+  EXPECT_LE(largest, 6.001f);
+  EXPECT_NEAR(Size(), 5, 1e-4f);
 }
