@@ -19,7 +19,7 @@ void CameraFollowBindings::Start() {
 }
 
 void CameraFollowBindings::Update() {
-  GameController* gc = GameController::instance;
+  GameController* gc = GameController::instance.get();
   CameraFollow* cam = follow.get();
   if (!gc || gc->isInMenu || !cam) return;
   StickmanPlayer* player = gc->player.get();

@@ -1,5 +1,6 @@
 #include "vehicles/VehicleRider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -112,12 +113,33 @@ void VehicleRider::IgnorePairs(const eng::GameObject& other, VehicleRider* alsoR
 }
 
 namespace {
-// Two colliders have come apart once their bounds, grown by a small margin, no longer meet.
-bool Apart(const eng::Collider& a, const eng::Collider& b) {
-  constexpr float kMargin = 0.05f;
+eng::Vec3 VelocityOf(const eng::Collider& c) {
+  const eng::Rigidbody* rb = c.attachedRigidbody();
+  return rb ? rb->velocity() : eng::Vec3{};
+}
+
+// Two colliders have separated once their bounds, grown by a small margin, neither meet now nor
+// will within a short while at their present speeds: a thrown body that has yet to pass over its
+// fellow rider or the wreck goes on through it, as it would beside it in depth.
+bool Separated(const eng::Collider& a, const eng::Collider& b) {
+  constexpr float kMargin = 0.05f, kLookAhead = 0.25f;  // metres, seconds
   const eng::Bounds ba = a.bounds(), bb = b.bounds();
-  const eng::Vec3 d = ba.center - bb.center;
-  return std::fabs(d.x) > ba.extents.x + bb.extents.x + kMargin || std::fabs(d.y) > ba.extents.y + bb.extents.y + kMargin;
+  const eng::Vec3 d = ba.center - bb.center, v = VelocityOf(a) - VelocityOf(b);
+  // On each axis, the times within [0, kLookAhead] at which the two overlap on it.
+  float from = 0, to = kLookAhead;
+  auto clip = [&](float gap, float speed, float reach) {
+    if (std::fabs(speed) < 1e-6f) {
+      if (std::fabs(gap) > reach) to = -1;  // apart on this axis for good
+      return;
+    }
+    float t0 = (-reach - gap) / speed, t1 = (reach - gap) / speed;
+    if (t0 > t1) std::swap(t0, t1);
+    from = std::max(from, t0);
+    to = std::min(to, t1);
+  };
+  clip(d.x, v.x, ba.extents.x + bb.extents.x + kMargin);
+  clip(d.y, v.y, ba.extents.y + bb.extents.y + kMargin);
+  return from > to;
 }
 }  // namespace
 
@@ -130,7 +152,7 @@ void VehicleRider::RestoreSeparatedContacts() {
     eng::Collider* a = c.mine.get();
     eng::Collider* b = c.theirs.get();
     if (!a || !b) return true;
-    if (!Apart(*a, *b)) return false;
+    if (!Separated(*a, *b)) return false;
     eng::Physics::IgnoreCollision(*a, *b, false);
     return true;
   });

@@ -211,16 +211,22 @@ void BuildShoppingCart(GameObject& root) {
   }
   AddTube(root, "chassis", {{-0.55f, r + 0.1f}, {0.5f, r + 0.1f}, {0.52f, 0.42f}}, 0.05f, chrome, kBehindRider);
   AddTube(root, "strut", {{-0.5f, r + 0.1f}, {-0.56f, 0.42f}}, 0.05f, chrome, kBehindRider);
-  AddTube(root, "backrail", {{-0.55f, r + 0.1f}, {-0.78f, r + 0.12f}}, 0.06f, chrome, kBehindRider);
-  AddTube(root, "handle", {{-0.6f, 1.02f}, {-0.78f, 1.12f}}, 0.05f, chrome, kBehindRider);
-  AddCircle(root, "grip", {-0.8f, 1.13f}, 0.055f, {Color::Hex(0xE53935), Color::Hex(0x7F1212)}, kBehindRider);
+  // The driver's step, raised behind the basket: standing high, a rider thrown at the barrier
+  // clears it with his feet.
+  AddTube(root, "backrail", {{-0.55f, r + 0.1f}, {-0.62f, r + 0.3f}, {-0.84f, r + 0.3f}}, 0.06f, chrome, kBehindRider);
+  AddTube(root, "handle", {{-0.6f, 1.02f}, {-0.78f, 1.22f}}, 0.05f, chrome, kBehindRider);
+  AddCircle(root, "grip", {-0.8f, 1.23f}, 0.055f, {Color::Hex(0xE53935), Color::Hex(0x7F1212)}, kBehindRider);
 
   WheelLook wheel;
   wheel.spokes = 4;
   wheel.rimFraction = 0.6f;
   wheel.hub = Color::Hex(0x1E88E5);
   AddWheel(c, {"WheelRear", {-0.45f, r}, true, wheel}, kBehindRider - 1);
-  AddWheel(c, {"WheelFront", {0.45f, r}, false, wheel}, kBehindRider - 1);
+  // The front castor stands out ahead of the basket, so that it is the castor that meets a wall
+  // first and breaks off at once (a basket meeting it first brakes the cart over several steps,
+  // and its riders with it, before a wheel gives).
+  AddTube(root, "castorArm", {{0.48f, r + 0.1f}, {0.64f, r + 0.06f}}, 0.045f, chrome, kBehindRider);
+  AddWheel(c, {"WheelFront", {0.64f, r}, false, wheel}, kBehindRider - 1);
   AddReferencePoints(c, {0, 1.4f}, {0.4f, 1.0f});
   AddEngineSound(c, "engine_1");
 }

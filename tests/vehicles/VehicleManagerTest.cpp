@@ -211,8 +211,16 @@ TEST(VehicleManager, AFreedDriverCollidesWithTheVehicleAndThePassengerOnceApart)
   Engine::Get().Frame(0.02);
   EXPECT_TRUE(AnyContactIgnored(*driver, truck));
 
-  // Thrown clear: every pair is back on; the passenger, still seated, keeps its own pairs off.
-  MoveBody(*driver, {0, 12, 0});
+  // Apart but coming back down onto the truck: it goes on through rather than being caught.
+  MoveBody(*driver, {0, 2.5f, 0});
+  driver->stickman->PhysicsController()->ApplyRbFuncToAllLimbs([](Rigidbody& rb) { rb.SetVelocity({0, -12, 0}); });
+  Engine::Get().Frame(0.02);
+  EXPECT_TRUE(AnyContactIgnored(*driver, truck));
+
+  // Thrown clear and flying away: every pair is back on; the passenger, still seated, keeps its
+  // own pairs off.
+  MoveBody(*driver, {0, 10, 0});
+  driver->stickman->PhysicsController()->ApplyRbFuncToAllLimbs([](Rigidbody& rb) { rb.SetVelocity({6, 8, 0}); });
   Engine::Get().Frame(0.02);
   EXPECT_EQ(driver->ignoredContactCount(), 0u);
   EXPECT_FALSE(AnyContactIgnored(*driver, truck));
