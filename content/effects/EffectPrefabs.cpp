@@ -238,12 +238,13 @@ EffectsManager& BuildEffectsManager(eng::Transform* parent) {
 }
 
 std::vector<TempFollowSettings> FollowCameraOptions::RunFollows() {
-  // Flight: half the height of the free follow's view, led a little in the direction of the
-  // throw so that the body has room ahead. Its in-phase runs in slowed game time, so it is short.
+  // Flight: two thirds of the free follow's view, led a little in the direction of the throw so
+  // that the body has room ahead. The camera punches in at the impact, within two frames: the
+  // rider is small at the drive's framing, and slow motion would stretch a longer zoom.
   TempFollowSettings flight;
   flight.targetCamSize = 6.5f;
   flight.offset = {1.5f, 0.5f, 0};
-  flight.inTransitionTime = 0.06f;
+  flight.inTransitionTime = 0.02f;
   flight.followTime = 60;
   flight.outTransitionTime = 0.5f;
   // Landing: the close-up's size on the body lying or tumbling on the ground, a little above it

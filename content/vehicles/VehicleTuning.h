@@ -39,7 +39,7 @@ struct VehicleTuning {
 inline constexpr std::array<VehicleTuning, 5> kVehicleTuning{{
     // name, display, mass, torque, radius, wheel mass, travel, spring, damper, target, grip, drag, angDrag,
     // awd, nitro, pitch lo/hi, top sound speed
-    {"Bicycle", "Bicycle", 18, 60, 0.34f, 3, 0.1f, 6000, 500, 0.5f, 1.5f, 0.02f, 0.5f, true, false, 0.8f, 1.5f, 30, {0.05f, 0.3f}},
+    {"Bicycle", "Bicycle", 18, 60, 0.34f, 3, 0.1f, 6000, 500, 0.5f, 1.5f, 0.02f, 0.5f, true, false, 0.8f, 1.5f, 30, {0.3f, 0.15f}},
     {"ShoppingCart", "Shopping cart", 40, 40, 0.13f, 1.5f, 0.07f, 16000, 700, 0.5f, 1.2f, 0.02f, 0.5f, true, false,
      0.9f, 1.8f, 30, {0.35f, 0.05f}},
     {"Motorbike", "Motorbike", 110, 218, 0.36f, 10, 0.15f, 22000, 1800, 0.5f, 1.2f, 0.02f, 0.5f, true, true, 0.7f,
