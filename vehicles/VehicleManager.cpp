@@ -13,14 +13,18 @@ namespace sh {
 
 void VehicleManager::Start() {
   onBeforeFirstSpawn.Invoke();
-  currentVehicleCompositionID = eng::Preferences::GetInt(keys::composition_id, keys::defaults::composition_id);
-  if (currentVehicleCompositionID < 0 || currentVehicleCompositionID >= static_cast<int>(presets.size())) {
-    // A damaged file or a vehicle since removed: ride the first vehicle rather than none.
-    eng::LogWarning("VehicleManager: saved ", keys::composition_id, " ", currentVehicleCompositionID,
-                    " is not one of the ", presets.size(), " vehicles; using vehicle 0");
-    currentVehicleCompositionID = 0;
-  }
+  currentVehicleCompositionID = SavedVehicleId(static_cast<int>(presets.size()));
   SpawnCurrentVehicleComposition(currentVehicleCompositionID, false);
+}
+
+int VehicleManager::SavedVehicleId(int vehicleCount) {
+  const int id = eng::Preferences::GetInt(keys::composition_id, keys::defaults::composition_id);
+  if (vehicleCount <= 0 || (id >= 0 && id < vehicleCount)) return id;
+  // A damaged file or a vehicle since removed: ride the first vehicle rather than none.
+  eng::LogWarning("VehicleManager: saved ", keys::composition_id, " ", id, " is not one of the ", vehicleCount,
+                  " vehicles; using vehicle 0");
+  eng::Preferences::SetInt(keys::composition_id, 0);
+  return 0;
 }
 
 const VehiclePreset* VehicleManager::GetPreset(std::string_view vehicleName) const {

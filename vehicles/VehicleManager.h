@@ -64,6 +64,10 @@ class VehicleManager : public eng::Component {
 
   void Start() override;
 
+  // The saved "composition-id" when it names one of `vehicleCount` vehicles; otherwise vehicle 0,
+  // written back so that the warning is logged once and every reader agrees.
+  static int SavedVehicleId(int vehicleCount);
+
   void SpawnVehicleComposition(const std::string& vehicleName, const std::string& compositionName, bool previewMode);
   void SpawnCurrentVehicleComposition(int vehicleID, bool previewMode);
   void SpawnCurrentVehicleComposition(const std::string& vehicleName, bool previewMode);

@@ -60,10 +60,9 @@ void VehicleShop::LoadData() {
   maxVehicleID = std::min(presets, static_cast<int>(stats.size()));
   if (maxVehicleID <= 0) return;
 
-  // A saved id past the list (a damaged file, a vehicle since removed) shows the nearest vehicle,
-  // the one the vehicle manager spawns for it.
-  equipedVehicleID = eng::Preferences::GetIntWithin(keys::composition_id, keys::defaults::composition_id, 0,
-                                                    maxVehicleID - 1);
+  // A saved id past the list (a damaged file, a vehicle since removed) shows the vehicle the
+  // vehicle manager spawns for it: the first.
+  equipedVehicleID = VehicleManager::SavedVehicleId(maxVehicleID);
 
   for (size_t i = 0; i < stats.size(); ++i) stats[i].usesNitro = GetInt(keys::use_nitro_of(static_cast<int>(i)), 0) == 1;
   VehicleStats& equipped = stats[static_cast<size_t>(equipedVehicleID)];
@@ -120,8 +119,7 @@ void VehicleShop::OnOpenWindow() {
 
 void VehicleShop::OnCloseWindow() {
   if (MapEditorManager* editor = MapEditorManager::instance.get()) editor->vehicleSpawnPosition = editor->startVehicleSpawnPosition;
-  const int chosen = eng::Preferences::GetIntWithin(keys::composition_id, keys::defaults::composition_id, 0,
-                                                    std::max(0, maxVehicleID - 1));
+  const int chosen = std::max(0, VehicleManager::SavedVehicleId(maxVehicleID));
   if (vehicleManager) {
     // The next-vehicle button counts on from the vehicle the shop chose.
     vehicleManager->currentVehicleCompositionID = chosen;

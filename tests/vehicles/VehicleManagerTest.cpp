@@ -169,6 +169,7 @@ TEST(VehicleManager, ASavedIdOutsideTheListRidesTheFirstVehicleAndSaysSoOnce) {
     EXPECT_EQ(level.manager->currentVehicleCompositionID, 0);
     EXPECT_EQ(level.drivers, 1) << "a level with its stickman";
     EXPECT_EQ(log.Count("is not one of the 5 vehicles; using vehicle 0"), 1);
+    EXPECT_EQ(Preferences::GetInt("composition-id", -1), 0) << "repaired, so that every reader agrees";
   }
 }
 
