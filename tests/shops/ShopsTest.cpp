@@ -93,16 +93,18 @@ TEST_F(Shops, AFreshStartOwnsAndRidesTheFirstVehicleAndWearsNothing) {
   EXPECT_EQ(Windows().currentOpenedWindow, sh::GameCanvasWindow::vehicle);
 }
 
-TEST_F(Shops, DamagedSavesShowTheNearestVehicleWithoutStrayNitroAndWearNothing) {
+TEST_F(Shops, DamagedSavesShowTheFirstVehicleWithoutStrayNitroAndWearNothing) {
   eng::Preferences::SetInt("equipedhead", 9);
   eng::Preferences::SetInt("equipedlegs", -2);
   eng::Preferences::SetInt("composition-id", 40);
   eng::Preferences::SetInt("use-nitro", 1);  // left over from a vehicle chosen before
   Load();
-  EXPECT_EQ(VehicleName(), "MonsterTruck");
-  EXPECT_EQ(GetInt("use-nitro", -1), 0) << "nitro was never bought for the truck";
+  // A vehicle id past the list rides vehicle 0 (issue 14), in the shop as on the road.
+  EXPECT_EQ(VehicleName(), "Bicycle");
+  EXPECT_EQ(GetInt("use-nitro", -1), 0) << "the bicycle has no nitro";
   EXPECT_FALSE(Vehicle().nitroUsed);
-  EXPECT_EQ(Vehicles().equipedVehicleID, 4);
+  EXPECT_EQ(Vehicles().equipedVehicleID, 0);
+  EXPECT_EQ(GetInt("composition-id", -1), 0);
   EXPECT_EQ(Outfits().itemUnits[0].equipedItemID, 0);
   EXPECT_EQ(Outfits().itemUnits[2].equipedItemID, 0);
   EXPECT_TRUE(DriverWears().empty());
