@@ -3,10 +3,15 @@
 #include <jni.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/AdSdk.h"
 #include "engine/platform/Host.h"
+#include "engine/platform/JniAdSdk.h"
 #include "engine/platform/JniHost.h"
 #include "engine/platform/UriOpener.h"
 #include "tests/platform/TestJvm.h"
@@ -108,4 +113,56 @@ TEST(JniHost, WithoutAnActivityEveryCallIsMissing) {
   EXPECT_FALSE(host.hasActivity());
   EXPECT_FALSE(host.Call("ShowADOnPlay"));
   EXPECT_FALSE(host.OpenUri("https://a.example/"));
+}
+
+namespace {
+struct RewardRecorder : RewardedVideoAdListener {
+  std::vector<std::string> events;
+  std::vector<std::thread::id> threads;
+  void onRewardedVideoShown() override { Note("shown"); }
+  void onRewardedVideoFinished(double amount, const std::string& name) override {
+    Note("finished " + std::to_string(static_cast<int>(amount)) + " " + name);
+  }
+  void onRewardedVideoClosed(bool finished) override { Note(finished ? "closed finished" : "closed"); }
+  void Note(std::string e) {
+    events.push_back(std::move(e));
+    threads.push_back(std::this_thread::get_id());
+  }
+};
+}  // namespace
+
+TEST(JniAdSdk, TheRewardedExchangeGoesThroughJavaAndComesBackOnTheMainThread) {
+  ASSERT_NE(g_vm, nullptr);
+  JNIEnv* env = Env();
+  Engine engine;
+  jclass backendClass = env->FindClass("standin/StandInAdBackend");
+  ASSERT_NE(backendClass, nullptr);
+  jobject backend = env->NewObject(backendClass, env->GetMethodID(backendClass, "<init>", "()V"));
+  jclass bridge = env->FindClass("eng/platform/AdSdkBridge");
+  ASSERT_NE(bridge, nullptr);
+  env->CallStaticVoidMethod(bridge, env->GetStaticMethodID(bridge, "install", "(Leng/platform/AdSdkBridge$Backend;)V"),
+                            backend);
+  ASSERT_FALSE(env->ExceptionCheck());
+
+  auto sdk = std::make_unique<JniAdSdk>(g_vm);
+  ASSERT_TRUE(sdk->ready());
+  Ads::Set(std::move(sdk));
+  auto listener = std::make_shared<RewardRecorder>();
+  AdSdk& ads = Ads::Get();
+  ads.SetRewardedVideoListener(listener);
+  EXPECT_FALSE(ads.Show(AdTypes::rewardedVideo, "coins")) << "not initialised yet";
+  ads.DisableNetwork("ogury");
+  ads.SetAutoCache(AdTypes::all, true);
+  ads.Initialize("key", AdTypes::all);
+  EXPECT_TRUE(ads.IsInitialized());
+  EXPECT_TRUE(ads.IsLoaded(AdTypes::rewardedVideo));
+  EXPECT_TRUE(ads.Show(AdTypes::rewardedVideo, "coins"));
+  ASSERT_TRUE(FramesUntil(engine, [&] { return listener->events.size() >= 3; }));
+  EXPECT_EQ(listener->events, (std::vector<std::string>{"shown", "finished 1 coins", "closed finished"}));
+  for (auto id : listener->threads) EXPECT_EQ(id, std::this_thread::get_id());
+
+  jmethodID calls = env->GetMethodID(backendClass, "calls", "()Ljava/lang/String;");
+  const std::string log = jni::ToUtf8(env, static_cast<jstring>(env->CallObjectMethod(backend, calls)));
+  EXPECT_EQ(log, "show(128,coins)\ndisableNetwork(ogury)\nsetAutoCache(131,true)\ninitialize(key,131)\nshow(128,coins)");
+  Ads::Set(nullptr);
 }
