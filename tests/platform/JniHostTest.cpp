@@ -132,8 +132,8 @@ struct RewardRecorder : RewardedVideoAdListener {
 }  // namespace
 
 TEST(JniAdSdk, TheRewardedExchangeGoesThroughJavaAndComesBackOnTheMainThread) {
-  ASSERT_NE(g_vm, nullptr);
-  JNIEnv* env = Env();
+  ASSERT_NE(testing_jvm::Vm(), nullptr);
+  JNIEnv* env = testing_jvm::Env();
   Engine engine;
   jclass backendClass = env->FindClass("standin/StandInAdBackend");
   ASSERT_NE(backendClass, nullptr);
@@ -144,7 +144,7 @@ TEST(JniAdSdk, TheRewardedExchangeGoesThroughJavaAndComesBackOnTheMainThread) {
                             backend);
   ASSERT_FALSE(env->ExceptionCheck());
 
-  auto sdk = std::make_unique<JniAdSdk>(g_vm);
+  auto sdk = std::make_unique<JniAdSdk>(testing_jvm::Vm());
   ASSERT_TRUE(sdk->ready());
   Ads::Set(std::move(sdk));
   auto listener = std::make_shared<RewardRecorder>();
