@@ -1,10 +1,13 @@
 #include "levels/Buoyancy.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
 #include "stickman/StickmanPhysicsController.h"
 
 namespace sh {
@@ -84,12 +87,25 @@ void Buoyancy::FixedUpdate() {
   Lift(water->position().y + 0.5f * water->localScale().y);
 }
 
+namespace {
+// Where the water is drawn: its sprite's box (size x scale, placed by the pivot), or without a
+// sprite the trigger's bounds.
+eng::Bounds DrawnBounds(const eng::Transform& water, const eng::Collider& volume) {
+  const auto* sprite = water.gameObject().GetComponent<eng::SpriteRenderer>();
+  if (!sprite) return volume.bounds();
+  const eng::Vec3 scale = water.lossyScale();
+  const eng::Vec3 size{sprite->size.x * std::fabs(scale.x), sprite->size.y * std::fabs(scale.y), 0};
+  const eng::Vec3 centre = water.position() + eng::Vec3{(0.5f - sprite->pivot.x) * size.x, (0.5f - sprite->pivot.y) * size.y, 0};
+  return {centre, size * 0.5f};
+}
+}  // namespace
+
 void Buoyancy2D::FixedUpdate() {
   eng::Rigidbody* rb = rb_.get();
   const eng::Transform* water = currentWaterTransform.get();
   const eng::Collider* volume = water_.get();
-  // In water only while the water's bounds hold the body.
-  triggered = rb && water && volume && volume->bounds().Contains(rb->position());
+  // In water only while the water's drawn bounds hold the body.
+  triggered = rb && water && volume && DrawnBounds(*water, *volume).Contains(rb->position());
   if (!triggered) return;
   float height = water->localScale().y * 2.5f;
   if (raycastingDetection) {

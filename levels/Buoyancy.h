@@ -5,8 +5,9 @@
 // while it sinks (damper x vertical speed), at the point `center`.
 //
 // Buoyancy2D is the same for the water of the 2D scenes: it records the water when it enters, is
-// in water only while the water's bounds hold its position, and takes the surface from the water's
-// scale (or a ray up to a collider named "Water").
+// in water only while the water's drawn bounds (its sprite's box) hold its position, and takes the
+// surface from the water's scale (a water sprite is 2.5 units high at scale 1) or from a ray up to
+// a collider named "Water".
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"

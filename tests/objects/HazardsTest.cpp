@@ -319,3 +319,42 @@ TEST_F(HazardsTest, SplashNearTheEndOfTheSurfaceVisitsOnlyVerticesThatExist) {
       EXPECT_NEAR(surface.vertices[static_cast<size_t>(i)].y, surface.originalVertices[static_cast<size_t>(i)].y, 0.02f);
   }
 }
+
+TEST_F(HazardsTest, Buoyancy2DLiftsOnlyInsideTheWatersBounds) {
+  // A 2D water sprite 2.5 high at scale 1, scaled to 4 deep with its top at y = 0: the body is
+  // lifted while inside and rides at the top.
+  auto& water = eng::CreateObject("Water");
+  water.transform().SetPosition({0, -2, 0});
+  water.transform().SetLocalScale({10, 1.6f, 1});
+  auto& look = water.AddComponent<eng::SpriteRenderer>();
+  look.size = {1, 2.5f};
+  look.color = eng::Color::Hex(0x2E86DE, 0.5f);
+  auto& trigger = water.AddComponent<eng::BoxCollider>();
+  trigger.SetSize({1, 2.5f, 1});
+  trigger.SetIsTrigger(true);
+  auto& o = eng::CreateObject("Float");
+  o.transform().SetPosition({0, 2, 0});
+  auto& rb = o.AddComponent<eng::Rigidbody>();
+  rb.SetMass(1);
+  o.AddComponent<eng::BoxCollider>().SetSize({0.4f, 0.4f, 1});
+  auto& b = o.AddComponent<sh::Buoyancy2D>();
+  EXPECT_FLOAT_EQ(b.sinking, 0.07f);
+  // Dropped in from 2 m above, it dips in and is thrown back up toward the surface.
+  ASSERT_TRUE(RunUntil([&] { return b.triggered; }, 2));
+  ASSERT_TRUE(RunUntil([&] { return rb.velocity().y > 0; }, 1)) << "lifted";
+  float lowest = 1e9f, highest = -1e9f;
+  RunSeconds(3);
+  RunUntil([&] {
+    lowest = std::min(lowest, rb.position().y);
+    highest = std::max(highest, rb.position().y);
+    return false;
+  }, 2);
+  // It rides at the surface: never deep, never far above.
+  EXPECT_GT(lowest, -0.5f);
+  EXPECT_LT(highest, 0.8f);
+  // Lifted out of the pool, it is no longer in water.
+  o.transform().SetPosition({20, 5, 0});
+  rb.SetVelocity({});
+  RunSeconds(0.1);
+  EXPECT_FALSE(b.triggered);
+}
