@@ -1,8 +1,12 @@
 // The parallax background every level and the menu share: clouds that drift against the camera
 // and wrap around (CameraParallax), and two endless strips, far buildings and hills, that scroll
 // slower than the world (SpriteCycle driven by SpriteCycleParallax). All of it hangs under the
-// camera, so it fills the view wherever the camera goes.
+// camera, so it fills the view wherever the camera goes. Every large filled shape costs the
+// software renderer a fill per frame, so the layers are few and their shapes simple: together
+// they cost about what the fixed hills and clouds they replace did.
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "camera_fx/CameraParallax.h"
 #include "camera_fx/SpriteCycle.h"
@@ -32,30 +36,50 @@ constexpr int kStripPieces = 12;
 constexpr float kBuildingsPieceWidth = 12.f;
 constexpr float kHillsPieceWidth = 13.f;
 // What the strips' shapes reach below their line, hidden behind the nearer layers and the ground.
-constexpr float kDepth = 40.f;
+constexpr float kDepth = 10.f;
+
+// Points of an ellipse (or of its upper half) with few corners: the renderer blends every rim
+// triangle of a shape on its own, so a many-sided circle costs far more than a 16-sided polygon
+// that reads just as round at this size.
+std::vector<eng::Vec2> Ellipse(float rx, float ry, bool upperHalf) {
+  constexpr int kSegments = 16;
+  std::vector<eng::Vec2> points;
+  const float span = upperHalf ? 3.14159265f : 2 * 3.14159265f;
+  const int count = upperHalf ? kSegments + 1 : kSegments;
+  for (int k = 0; k < count; ++k) {
+    const float a = span * static_cast<float>(k) / kSegments;
+    points.push_back({rx * std::cos(a), ry * std::sin(a)});
+  }
+  return points;
+}
 
 void BuildClouds(eng::GameObject& camera) {
   auto& holder = eng::CreateObject("ParallaxItems", &camera.transform());
   holder.transform().SetLocalPosition({0, 0, 40});
   auto& parallax = camera.AddComponent<sh::CameraParallax>();
   parallax.itemsHolder = &holder;
-  constexpr int kClouds = 10;
+  constexpr int kClouds = 5;
+  // Two puffs a cloud, a big one and a smaller one beside it (every ellipse costs a fill).
+  struct Puff {
+    float x, y, r;
+  };
+  constexpr Puff kPuffs[] = {{-0.35f, 0.f, 0.85f}, {0.5f, -0.12f, 0.62f}};
   for (int i = 0; i < kClouds; ++i) {
     auto& cloud = eng::CreateObject("cloud", &holder.transform());
-    const float size = 0.8f + 0.12f * static_cast<float>(i % 4);
-    for (int k = 0; k < 3; ++k) {
+    const float size = 1.5f + 0.2f * static_cast<float>(i % 3);
+    for (const Puff& p : kPuffs) {
       auto& puff = eng::CreateObject("puff", &cloud.transform());
-      puff.transform().SetLocalPosition({static_cast<float>(k - 1) * 1.3f * size, k == 1 ? 0.45f * size : 0.f, 0});
-      auto& s = AddShape(puff, SpriteShape::Circle, Color::Hex(0xFFFFFF, 0.9f), kCloudsOrder);
-      const float r = (k == 1 ? 2.0f : 1.5f) * size;
-      s.size = {r * 1.7f, r};
+      puff.transform().SetLocalPosition({p.x * size, p.y * size, 0});
+      auto& s = AddShape(puff, SpriteShape::Polygon, Color::Hex(0xF7FBFE), kCloudsOrder);
+      // Built at half size: the parallax doubles every item on creation.
+      s.points = Ellipse(p.r * size * 0.9f, p.r * size * 0.5f, false);
     }
     sh::ParallaxItem item;
     item.root = &cloud;
     // Slightly different speeds keep the clouds from moving as one sheet.
     item.scrollFactor = kCloudsScrollFactor * (1.f + 0.15f * static_cast<float>(i % 3));
     // Twice the cloud's size: a quarter of the doubled bound is the doubled cloud's half width.
-    item.clampBoxBounds = {2 * 5.8f * size, 2 * 3.2f * size};
+    item.clampBoxBounds = {2 * 2.4f * size, 2 * 1.2f * size};
     parallax.items.push_back(item);
   }
 }
@@ -94,7 +118,7 @@ void BuildBuildings(eng::GameObject& camera) {
       s.size = {w * 0.8f, h};
       s.pivot = {0, 0};
       // A few rows of pale windows.
-      for (float y = 0.8f; y < h - 0.5f; y += 1.1f) {
+      for (float y = 1.0f; y < h - 0.8f; y += 2.2f) {
         auto& row = eng::CreateObject("windows", &tower.transform());
         row.transform().SetLocalPosition({w * 0.4f, y, 0});
         auto& ws = AddShape(row, SpriteShape::Rectangle, Color::Hex(0xDCE7F1), kBuildingsOrder + 1);
@@ -115,12 +139,13 @@ void BuildHillsStrip(eng::GameObject& camera) {
     auto& base = AddShape(piece, SpriteShape::Rectangle, c, kHillsOrder);
     base.size = {kHillsPieceWidth, kDepth};
     base.pivot = {0, 1};
-    // The rounded top overlaps its neighbours a little so the ridge reads as one line.
+    // The rounded top (the upper half of an ellipse) overlaps its neighbours a little so the
+    // ridge reads as one line.
     auto& top = eng::CreateObject("top", &piece.transform());
     top.transform().SetLocalPosition({kHillsPieceWidth / 2, 0, 0});
-    auto& ts = AddShape(top, SpriteShape::Circle, c, kHillsOrder + (i % 2));
-    const float height = 3.f + static_cast<float>((i * 5) % 4) * 1.1f;
-    ts.size = {kHillsPieceWidth * 1.5f, height * 2};
+    auto& ts = AddShape(top, SpriteShape::Polygon, c, kHillsOrder + (i % 2));
+    const float height = 2.2f + static_cast<float>((i * 5) % 4) * 0.8f;
+    ts.points = Ellipse(kHillsPieceWidth * 0.75f, height, true);
     cycle.spriteRenderers.emplace_back(&base);
   }
 }

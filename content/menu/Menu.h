@@ -12,9 +12,9 @@ class MainMenuCanvas;
 namespace content::menu {
 
 // The camera heights of the main page and the level page, and the camera's size in the menu.
-inline constexpr float kMainPageCameraY = 6.f;
-inline constexpr float kLevelPageCameraY = 15.f;
-inline constexpr float kMenuCameraSize = 8.f;
+inline constexpr float kMainPageCameraY = 7.f;
+inline constexpr float kLevelPageCameraY = 18.f;
+inline constexpr float kMenuCameraSize = 10.f;
 
 void BuildMenuScene(eng::Scene& scene);
 // Registers the menu as scene 0.

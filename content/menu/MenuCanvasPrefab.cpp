@@ -59,7 +59,7 @@ constexpr Color kLevelColors[] = {Color::Hex(0xE53935), Color::Hex(0xFB8C00), Co
                                   Color::Hex(0x43A047), Color::Hex(0x00ACC1), Color::Hex(0x1E88E5),
                                   Color::Hex(0x5E35B1), Color::Hex(0xD81B60)};
 // World units between neighbouring level buttons on the carousel.
-constexpr float kButtonSpacing = 3.2f;
+constexpr float kButtonSpacing = 4.2f;
 // A level button at scale 1 (canvas units).
 constexpr Vec2 kButtonSize{46, 58};
 
@@ -127,8 +127,8 @@ ui::Text& MoneyPanel(GameObject& page) {
 void BuildMainPage(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCanvas> self) {
   GameObject& page = Page("Main Page", root);
   menu.menuGroup = &page;
-  auto& title = Text(page, "Title", MenuText("title"), 76, kTop, {0, -120}, {1100, 110});
-  title.outlineWidth = 4;
+  auto& title = Text(page, "Title", MenuText("title"), 56, kTop, {0, -100}, {900, 84});
+  title.outlineWidth = 3;
   title.outlineColor = look::kEdge;
   menu.moneyText = &MoneyPanel(page);
   // The buttons stand on the left: the demonstration plays out in the middle and on the right.
