@@ -159,6 +159,10 @@ void MainMenuCanvas::OpenFaceBookButton() {
 }
 
 eng::Routine MainMenuCanvas::FetchSocialPage(std::string url, std::string fallback) {
+  if (url.empty() && fallback.empty()) {
+    eng::LogInfo("Social page: no address is set");
+    co_return;
+  }
   if (url.empty()) {
     eng::LogInfo("Social page: no address file is set, opening the fallback address");
     URIOpener::OpenURI(fallback);

@@ -340,6 +340,13 @@ TEST_F(MenuTest, TheSocialPageOpensTheFetchedAddressOrTheFallbackAndOnlyAllowedS
     if (c.expected.empty()) EXPECT_TRUE(opened.empty()) << c.path;
     else EXPECT_EQ(opened, std::vector<std::string>{c.expected}) << c.path;
   }
+  // With neither address set (the default) nothing is fetched or opened.
+  opened.clear();
+  menu_->socialPageAddressUrl.clear();
+  menu_->socialPageFallbackUrl.clear();
+  menu_->OpenFaceBookButton();
+  engine_->RunFrames(3);
+  EXPECT_TRUE(opened.empty());
   eng::UriOpener::SetSystemOpener({});
   server.Stop();
 }
