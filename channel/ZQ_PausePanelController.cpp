@@ -13,6 +13,7 @@ void ZQ_PausePanelController::Reset() {
 
 void ZQ_PausePanelController::OnEnable() {
   PauseTimeScale = eng::Time::timeScale();
+  overridden_ = false;
   eng::Time::SetTimeScale(0);
   if (button) {
     button->SetInteractable(false);
@@ -25,13 +26,21 @@ eng::Routine ZQ_PausePanelController::UnlockButton() {
   if (button) button->SetInteractable(true);
 }
 
+void ZQ_PausePanelController::LateUpdate() {
+  const float now = eng::Time::timeScale();
+  if (now == 0) return;
+  overridden_ = true;
+  overriddenScale_ = now;
+  eng::Time::SetTimeScale(0);
+}
+
 void ZQ_PausePanelController::OnDisable() {
-  // Only a game still frozen by this panel gets its time scale back. Whoever set another one
-  // meanwhile keeps it: a slow motion that ran out in real time while the panel was open has
-  // already put the scale back to 1 (restoring its slowed value would leave the game slow), and
-  // a scene left through the panel (restart, main menu) has set the scale for the next one.
-  if (eng::Time::timeScale() != 0) return;
-  eng::Time::SetTimeScale(PauseTimeScale);
+  // A scene left through the panel (restart, main menu) has set the scale for the next one.
+  if (destroying() && eng::Time::timeScale() != 0) return;
+  // A slow motion that ran out in real time while the panel was open ended at its own scale:
+  // that one, not the slowed scale found on opening, is the game's now.
+  if (eng::Time::timeScale() != 0) overriddenScale_ = eng::Time::timeScale(), overridden_ = true;
+  eng::Time::SetTimeScale(overridden_ ? overriddenScale_ : PauseTimeScale);
 }
 
 }  // namespace sh

@@ -7,6 +7,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Button.h"
 #include "game/Economy.h"
+#include "game/SlowmotionManager.h"
 #include "tests/channel/ChannelFixture.h"
 #include "ui/InGameCanvas.h"
 
@@ -81,6 +82,27 @@ TEST_F(GameMoments, StartPlayPauseFinishAnyPressAndBack) {
   engine_->RunFrames(2);
   // The restarted level is hooked as well.
   EXPECT_EQ(Press("Edit Map Button"), Calls{"ShowADOnAnyWhere()"});
+}
+
+TEST_F(GameMoments, PausingInTheDismountsSlowMotionFreezesTheGameAndLeavesItAtFullSpeed) {
+  sh::content::BuildChannelLayer();
+  ASSERT_TRUE(engine_->scenes().LoadSceneNow(1));
+  engine_->Frame();
+  eng::Input::ScriptKey(eng::Input::KeyCode::Space, true);  // ride into the barrier
+  auto slowing = [] {
+    auto* s = sh::SlowmotionManager::InstanceIfExist();
+    return s && s->state != sh::SlowmotionState::none;
+  };
+  ASSERT_TRUE(engine_->RunUntil(slowing, 60 * 30));
+  eng::Input::ScriptKey(eng::Input::KeyCode::Space, false);
+  Press("Pause Button");
+  engine_->Frame();
+  const double frozen = eng::Time::time();
+  engine_->RunFrames(180);  // the slow motion runs out in real time meanwhile
+  EXPECT_EQ(eng::Time::time(), frozen);
+  EXPECT_EQ(Press("Continue Button"), Calls{});
+  Settle();
+  EXPECT_EQ(eng::Time::timeScale(), 1);
 }
 
 TEST_F(GameMoments, TheMenusVideoButtonPaysThroughTheChannel) {

@@ -146,9 +146,23 @@ TEST_F(PausePanel, ThePauseMenusControllerRestoresTheScaleItFound) {
   EXPECT_EQ(eng::Time::timeScale(), 0);
   panel.SetActive(false);
   EXPECT_EQ(eng::Time::timeScale(), 0.25f);
-  // A slow motion that ends (in real time) while the panel is open keeps its 1 afterwards.
+  // A slow motion easing in real time while the panel is open: the game stays frozen, and the
+  // scale it ends on is the one the game gets back.
+  struct SlowMotion : eng::Component {  // writes its scale every frame, as the slow motion does
+    float scale = 0.5f;
+    void Update() override { eng::Time::SetTimeScale(scale); }
+  };
   panel.SetActive(true);
-  eng::Time::SetTimeScale(1);
+  auto& slow = eng::CreateObject("slow").AddComponent<SlowMotion>();
+  engine_->Frame();
+  EXPECT_EQ(eng::Time::timeScale(), 0);
+  const double frozen = eng::Time::time();
+  engine_->RunFrames(3);
+  slow.scale = 1;  // it ends
+  engine_->RunFrames(3);
+  EXPECT_EQ(eng::Time::time(), frozen);
+  eng::Destroy(&slow.gameObject());
+  engine_->Frame();
   panel.SetActive(false);
   EXPECT_EQ(eng::Time::timeScale(), 1);
   // A scene left while paused does not carry the freeze along.
