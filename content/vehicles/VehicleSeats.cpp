@@ -192,9 +192,9 @@ const std::vector<Seat>& Seats() {
       // Bicycle: on the saddle, leaning to the bars, feet on the pedals.
       {"bicycle_driver", 0, {-0.24f, 0.98f}, 62, 52, 44, 60, {0.46f, 1.07f}, {0.44f, 1.06f}, {0.12f, 0.47f},
        {-0.1f, 0.29f}, 0, true, 10},
-      // Shopping cart: standing on the back rail holding the handle; a passenger in the basket.
-      {"cart_driver", 1, {-1.15f, 1.13f}, 85, 82, 80, 84, {-0.8f, 1.23f}, {-0.82f, 1.22f}, {-0.72f, 0.5f},
-       {-0.76f, 0.5f}, 0, true, 10},
+      // Shopping cart: standing on the raised step holding the handle; a passenger in the basket.
+      {"cart_driver", 1, {-1.08f, 1.27f}, 82, 80, 80, 84, {-0.8f, 1.23f}, {-0.82f, 1.22f}, {-0.74f, 0.5f},
+       {-0.78f, 0.5f}, 0, true, 10},
       {"cart_passenger", 1, {0.0f, 0.6f}, 104, 98, 92, 88, {0.42f, 0.99f}, {0.4f, 1.0f}, {0.66f, 0.5f},
        {0.62f, 0.48f}, 30, true, 10},
       // Motorbike: tucked over the tank.
