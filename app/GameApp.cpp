@@ -2,12 +2,10 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/RenderDevice.h"
 #include "app/Autoplay.h"
 #include "channel/PublisherHost.h"
@@ -28,6 +27,8 @@ namespace {
 
 // How long a headless run waits for another game to let the data folder go.
 constexpr double kHeadlessDataWaitSeconds = 600;
+// Frames per second of a window that is minimised or hidden.
+constexpr double kHiddenWindowRate = 10;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -153,22 +154,14 @@ int RunGame(const Options& options) {
   if (!startScreen) engine.scenes().LoadSceneNow(scene);
 
   std::vector<Screenshot> pending = options.screenshots;
-  using clock = std::chrono::steady_clock;
-  auto last = clock::now();
   const double frameTime = engine.config().headlessFrameTime;
+  // A window is held to the display's rate (the present waits for it where vsync works; the
+  // pacer sleeps where it does not), and to a few frames a second while nobody can see it.
+  eng::FramePacer pacer(eng::FramePacer::DisplayRate(device));
+  double dt = 1.0 / pacer.rate();
+  if (!headless) eng::LogInfo("Frames held to the display's ", pacer.rate(), " per second");
   while (!engine.quitRequested()) {
-    double dt = frameTime;
-    if (!headless) {
-      auto now = clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-      if (dt < 1.0 / 120.0) {  // the renderer presents with vsync where it can; never spin
-        std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 120.0 - dt));
-        auto after = clock::now();
-        dt += std::chrono::duration<double>(after - now).count();
-        last = after;
-      }
-    }
+    if (headless) dt = frameTime;
     engine.Frame(dt);
     const double realNow = eng::Time::unscaledTime();
     for (auto it = pending.begin(); it != pending.end();) {
@@ -181,6 +174,10 @@ int RunGame(const Options& options) {
     }
     if (options.frames >= 0 && eng::Time::frameCount() >= options.frames) break;
     if (options.maxSeconds >= 0 && realNow >= options.maxSeconds) break;
+    if (!headless) {
+      pacer.SetRate(device && !device->visible() ? kHiddenWindowRate : eng::FramePacer::DisplayRate(device));
+      dt = pacer.EndFrame();
+    }
   }
   for (auto& s : pending)  // shots without a time, or past the end
     if (!SaveScreenshot(device, s.file, " (last frame)")) report->Fail("screenshot " + s.file);

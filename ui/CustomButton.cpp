@@ -73,17 +73,31 @@ void CustomButton::OnPointerUp(eng::ui::PointerEventData& data) {
 void CustomButton::Update() {
   if (holdKey == eng::Input::KeyCode::None) return;
   const bool held = eng::Input::GetKey(holdKey);
-  if (held == keyHeld_) return;
-  keyHeld_ = held;
+  // Edges as well as the held state: a tap within one frame presses and lifts the button, and
+  // letting go and pressing again within one frame lifts it and presses it again.
+  if (keyHeld_ && eng::Input::GetKeyUp(holdKey)) KeyLifted();
+  if (!keyHeld_ && (held || eng::Input::GetKeyDown(holdKey))) KeyPressed();
+  if (keyHeld_ && !held) KeyLifted();
+}
+
+eng::ui::PointerEventData CustomButton::KeyPointer() {
   eng::ui::PointerEventData data;
   data.position = data.pressPosition = eng::ui::RectTransform::Of(gameObject()).screenPosition();
   data.pointerEnter = data.pointerPress = data.rawPointerPress = &gameObject();
-  if (held) {
-    OnPointerDown(data);
-  } else {
-    OnPointerUp(data);
-    OnPointerClick(data);
-  }
+  return data;
+}
+
+void CustomButton::KeyPressed() {
+  keyHeld_ = true;
+  eng::ui::PointerEventData data = KeyPointer();
+  OnPointerDown(data);
+}
+
+void CustomButton::KeyLifted() {
+  keyHeld_ = false;
+  eng::ui::PointerEventData data = KeyPointer();
+  OnPointerUp(data);
+  OnPointerClick(data);
 }
 
 void TEMPCustomButton::OnPointerDown(eng::ui::PointerEventData& data) {

@@ -66,6 +66,9 @@ class CustomButton : public eng::Component,
   static void Run(const std::vector<PointerEventAction>& handlers, eng::ui::PointerEventData& data);
 
  private:
+  eng::ui::PointerEventData KeyPointer();
+  void KeyPressed();
+  void KeyLifted();
   bool keyHeld_ = false;
 };
 

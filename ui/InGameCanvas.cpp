@@ -229,6 +229,9 @@ void InGameCanvas::OnEnterPlayZone() {
   fadedOnEnterPlayZone = true;
   FadeObject(false, preplayGroup);
   FadeObject(true, playGroup);
+  // The rider is off the vehicle: the jump has nothing left to aim, whether it was pressed,
+  // released or never touched.
+  if (dismountButton && dismountButton->activeSelf()) ShowDismountButton(false);
 }
 
 void InGameCanvas::SetDismountButtonRotateProgress(float p) {

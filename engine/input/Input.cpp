@@ -71,14 +71,23 @@ struct Switch {
   bool real = false, scripted = false;
   bool held = false, down = false, up = false;
   bool downEvent = false, upEvent = false;  // a press or release seen this frame
-  void Press() { real = true; downEvent = true; }
-  void Release() { real = false; upEvent = true; }
+  bool releasedThenPressed = false;         // a release and then a new press within this frame
+  void Press() {
+    if (upEvent && !real) releasedThenPressed = true;
+    real = true;
+    downEvent = true;
+  }
+  void Release() {
+    real = false;
+    upEvent = true;
+  }
   void Advance() {
     bool was = held;
     held = real || scripted;
-    down = !was && (held || downEvent);                   // a tap within one frame counts too
-    up = !held && (was || (downEvent && upEvent));
-    downEvent = upEvent = false;
+    // A tap within one frame counts too, and so does letting go and pressing again in one.
+    down = (!was && (held || downEvent)) || (was && held && releasedThenPressed);
+    up = (!held && (was || (downEvent && upEvent))) || (was && held && releasedThenPressed);
+    downEvent = upEvent = releasedThenPressed = false;
   }
 };
 
@@ -108,6 +117,10 @@ struct InputSystem::State {
   };
   std::map<int64_t, Finger> fingers;
   std::vector<Touch> touches;  // this frame's, built in FrameBegin
+
+  // Mouse presses and releases in the order they came: those of the events being read, and
+  // those of the last frame (what Input::mouseButtonEvents() reports).
+  std::vector<Input::MouseButtonEvent> incomingButtons, frameButtons;
 
   Vec2 mouse() const { return mouseScripted ? scriptedMouse : realMouse; }
 };
@@ -158,8 +171,10 @@ void InputSystem::FrameBegin() {
         int b = ButtonIndex(ev.button.button);
         s.realMouse = {static_cast<float>(ev.button.x), h - static_cast<float>(ev.button.y)};
         if (b < 0) break;
-        if (ev.type == SDL_MOUSEBUTTONDOWN) s.buttons[static_cast<size_t>(b)].Press();
+        const bool pressed = ev.type == SDL_MOUSEBUTTONDOWN;
+        if (pressed) s.buttons[static_cast<size_t>(b)].Press();
         else s.buttons[static_cast<size_t>(b)].Release();
+        s.incomingButtons.push_back({b, pressed, s.realMouse});
         break;
       }
       case SDL_FINGERDOWN:
@@ -184,6 +199,8 @@ void InputSystem::FrameBegin() {
     }
   }
 
+  s.frameButtons.swap(s.incomingButtons);
+  s.incomingButtons.clear();
   for (auto& k : s.keys) k.Advance();
   for (auto& b : s.buttons) b.Advance();
 
@@ -250,6 +267,7 @@ bool GetMouseButton(int button) { return Button(button).held; }
 bool GetMouseButtonDown(int button) { return Button(button).down; }
 bool GetMouseButtonUp(int button) { return Button(button).up; }
 Vec2 mousePosition() { return S().mouse(); }
+const std::vector<MouseButtonEvent>& mouseButtonEvents() { return S().frameButtons; }
 
 float GetAxis(std::string_view name) {
   if (!keyboardPresent()) return 0;
@@ -287,6 +305,7 @@ void ScriptPointer(Vec2 screenPosition, bool pressed) {
   auto& s = S();
   s.mouseScripted = true;
   s.scriptedMouse = screenPosition;
+  if (s.buttons[0].scripted != pressed) s.incomingButtons.push_back({0, pressed, screenPosition});
   s.buttons[0].scripted = pressed;
 }
 
@@ -315,6 +334,7 @@ void ScriptTouch(int fingerId, Vec2 screenPosition, bool down) {
 void ClearScript() {
   auto& s = S();
   for (auto& k : s.keys) k.scripted = false;
+  if (s.buttons[0].scripted) s.incomingButtons.push_back({0, false, s.scriptedMouse});
   for (auto& b : s.buttons) b.scripted = false;
   s.mouseScripted = false;
   for (auto& [id, f] : s.fingers)

@@ -11,6 +11,7 @@
 // a finger that goes down, moves and lifts.
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -50,6 +51,16 @@ bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vec2 mousePosition();  // pixels, origin bottom-left
+
+// The presses and releases of the mouse buttons seen for this frame, in the order they came,
+// each where it happened: a release on one control and a press on another within one frame
+// are two events (GetMouseButton then reads held throughout).
+struct MouseButtonEvent {
+  int button = 0;
+  bool pressed = false;
+  Vec2 position;
+};
+const std::vector<MouseButtonEvent>& mouseButtonEvents();
 
 // "Horizontal": left/right arrows and A/D; "Vertical": up/down arrows and W/S; -1..1, unsmoothed
 // (0 for other names, and without a keyboard).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -22,6 +23,22 @@ bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (w && *w);
+}
+
+// Whether an OpenGL renderer's driver is a software rasteriser (Mesa's llvmpipe, softpipe, swrast).
+bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string_view driver(reinterpret_cast<const char*>(name));
+  for (std::string_view soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (driver.find(soft) != std::string_view::npos) return true;
+  return false;
 }
 
 }  // namespace
@@ -78,6 +95,14 @@ RenderDevice::RenderDevice(bool headless, int width, int height) : headless_(hea
     return;
   }
   if (!headless_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ && RasterisesOnTheCpu(renderer_)) {
+    // A GL that draws on the processor (a virtual display, no graphics driver) spreads over
+    // every core; SDL's own software renderer draws the same frames on one.
+    LogInfo("RenderDevice: the GL driver draws on the processor, using the software renderer");
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     LogError("RenderDevice: no renderer (", SDL_GetError(), ")");
@@ -99,6 +124,12 @@ RenderDevice::~RenderDevice() {
   if (window_) SDL_DestroyWindow(window_);
   // The video subsystem stays up for the process: shutting it down unloads the system libraries
   // it opened (their allocations then read as leaks) and a later device would load them again.
+}
+
+bool RenderDevice::visible() const {
+  if (!window_ || headless_) return false;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
 int RenderDevice::width() const {

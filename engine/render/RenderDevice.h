@@ -51,6 +51,8 @@ class RenderDevice : public EngineModule {
   int width() const;
   int height() const;
   bool headless() const { return headless_; }
+  // Whether the window can be seen: shown and not minimised (false headless).
+  bool visible() const;
   // Changes the output size (the window's size; headless, the offscreen output's).
   void SetSize(int width, int height);
 

@@ -221,19 +221,29 @@ void EventSystem::Process() {
 
   Pointer& m = PointerFor(PointerEventData::kMousePointer);
   PointerEventData& d = m.data;
-  Vec2 pos = Input::mousePosition();
-  d.delta = pos - d.position;
-  d.position = pos;
   d.button = 0;
-  GameObject* hit = objectAt(pos);
-  Hover(d, hit);
-  const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
-  if (down) Press(d, hit);
-  else if (Input::GetMouseButton(0)) Move(d);
-  if (up) {
-    if (!down && !Input::GetMouseButton(0)) Move(d);
-    Release(d, hit);
+  auto moveTo = [&](Vec2 pos) {
+    d.delta = pos - d.position;
+    d.position = pos;
+  };
+  // Presses and releases of the left button in the order they came, each where it happened: a
+  // release on one control and a press on another within one frame are both delivered.
+  for (const Input::MouseButtonEvent& e : Input::mouseButtonEvents()) {
+    if (e.button != 0) continue;
+    moveTo(e.position);
+    GameObject* hit = objectAt(e.position);
+    Hover(d, hit);
+    if (e.pressed) {
+      if (d.pointerPress || d.pointerDrag) Release(d, hit);  // a release that was never reported
+      Press(d, hit);
+    } else {
+      Move(d);
+      Release(d, hit);
+    }
   }
+  moveTo(Input::mousePosition());
+  Hover(d, objectAt(d.position));
+  if (Input::GetMouseButton(0)) Move(d);
 }
 
 }  // namespace eng::ui

@@ -183,3 +183,47 @@ TEST_F(InputTest, ScreenSizeFollowsTheOutput) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+void PushButton(bool down, int x, int y) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+// Letting go of one control and pressing another within one frame (a quick pointer, or a
+// frame held up by the renderer) is a release and a new press, each where it happened.
+TEST(MouseButtons, AReleaseAndAPressWithinOneFrameAreBothSeenInTheirOrder) {
+  Engine engine;
+  InputSystem::Get();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const float h = static_cast<float>(Input::screenHeight());
+  PushButton(true, 1100, 600);
+  engine.Frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  PushButton(false, 1100, 600);
+  PushButton(true, 150, 600);
+  engine.Frame();
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  const auto& events = Input::mouseButtonEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_FALSE(events[0].pressed);
+  EXPECT_EQ(events[0].position, (Vec2{1100, h - 600}));
+  EXPECT_TRUE(events[1].pressed);
+  EXPECT_EQ(events[1].position, (Vec2{150, h - 600}));
+  engine.Frame();
+  EXPECT_TRUE(Input::mouseButtonEvents().empty());
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+}
+
+}  // namespace
+}  // namespace eng::test
