@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sh {
@@ -76,7 +77,10 @@ void CustomButton::Update() {
   // Edges as well as the held state: a tap within one frame presses and lifts the button, and
   // letting go and pressing again within one frame lifts it and presses it again.
   if (keyHeld_ && eng::Input::GetKeyUp(holdKey)) KeyLifted();
-  if (!keyHeld_ && (held || eng::Input::GetKeyDown(holdKey))) KeyPressed();
+  // A press that a panel's shortcut takes (Enter on a dialog) is not this button's.
+  if (eng::Input::GetKeyDown(holdKey) && eng::ui::KeyShortcut::Claims(holdKey)) keyYielded_ = true;
+  if (!held && !eng::Input::GetKeyDown(holdKey)) keyYielded_ = false;
+  if (!keyHeld_ && !keyYielded_ && (held || eng::Input::GetKeyDown(holdKey))) KeyPressed();
   if (keyHeld_ && !held) KeyLifted();
 }
 

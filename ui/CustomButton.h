@@ -2,7 +2,8 @@
 // A button that remembers its pointer state, so that game code can poll whether it is held (the
 // HUD's gas button), with a handler list per pointer event. A key can stand in for the pointer on
 // desktops: while `holdKey` is held the button counts as pressed, and its release runs the up and
-// click handlers as lifting a finger over the button would.
+// click handlers as lifting a finger over the button would. A press of the key that a shortcut
+// on screen takes (Enter on a dialog's button) leaves this button alone.
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,6 +71,7 @@ class CustomButton : public eng::Component,
   void KeyPressed();
   void KeyLifted();
   bool keyHeld_ = false;
+  bool keyYielded_ = false;  // the key's press went to a shortcut; ignored until it is let go
 };
 
 // A development variant that also writes each pointer event to the log.

@@ -11,6 +11,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/input/Input.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/RoutineManager.h"
@@ -32,11 +33,15 @@ eng::Ref<InGameCanvas> InGameCanvas::instance;
 
 namespace {
 
-// Shows a label in Russian with the Russian font when the system speaks Russian.
+// Shows a label in the system language with its font (Russian, and Chinese from the table
+// registered for English); other languages keep the scene's English.
 void Localize(const eng::Ref<eng::ui::Text>& label, const std::string& key) {
-  if (!label) return;
-  label->SetText(Localization::GetWord(key, eng::SystemLanguage::Russian));
-  label->font = Localization::GetFont(eng::SystemLanguage::Russian);
+  if (label) Localization::Apply(*label, key);
+}
+
+// " s", " m": the unit after a value, in the system language.
+std::string Unit(const char* key, const char* english) {
+  return " " + Localization::Translate(key).value_or(english);
 }
 
 std::string FixedDecimals(float value, int decimals) {
@@ -54,6 +59,17 @@ std::string FixedDecimals(float value, int decimals) {
 
 }  // namespace
 
+CameraState InGameCanvas::FitToScreen(const CameraState& state, float aspect) {
+  // A state frames 16:9 at its size; a narrower screen widens the view to keep the frame's width,
+  // growing upward from the frame's bottom edge so the ground stays where the frame put it.
+  constexpr float kFrameAspect = 16.f / 9.f;
+  if (!(aspect > 0) || aspect >= kFrameAspect) return state;
+  CameraState fitted = state;
+  fitted.size = state.size * kFrameAspect / aspect;
+  fitted.center.y = state.center.y + (fitted.size - state.size);
+  return fitted;
+}
+
 char InGameCanvas::DecimalSeparator() {
   using L = eng::SystemLanguage;
   switch (eng::SystemInfo::Language()) {
@@ -67,8 +83,8 @@ char InGameCanvas::DecimalSeparator() {
   }
 }
 
-std::string InGameCanvas::FormatAirTime(float seconds) { return FixedDecimals(seconds, 1) + " s"; }
-std::string InGameCanvas::FormatMeters(float meters) { return FixedDecimals(meters, 2) + " m"; }
+std::string InGameCanvas::FormatAirTime(float seconds) { return FixedDecimals(seconds, 1) + Unit("UnitSeconds", "s"); }
+std::string InGameCanvas::FormatMeters(float meters) { return FixedDecimals(meters, 2) + Unit("UnitMeters", "m"); }
 std::string InGameCanvas::FormatMoneyGain(int amount) { return "+" + std::to_string(amount) + " $"; }
 
 void InGameCanvas::PlayClick() { EffectsManager::instance().PlaySoundOnce("click", {0.05f, 1.f}, 0.f); }
@@ -92,11 +108,6 @@ void InGameCanvas::Start() {
 }
 
 void InGameCanvas::Update() {
-  if (eng::Input::GetKeyDown(eng::Input::KeyCode::Escape)) {
-    if (menuShown_) ContinueMenuClick();
-    else PauseButtonClick();
-  }
-
   float motor = 0;
   if (gasButton && gasButton->isPressed()) {
     if (canvasState == GameCanvasState::before_gameplay) {
@@ -125,7 +136,10 @@ void InGameCanvas::SwitchToMapEditMode() {
   CameraFollow* cam = CameraFollow::instance.get();
   if (cam && cam->isLerpingCameraState) return;
   canvasState = GameCanvasState::map_edit;
-  if (cam && !cam->states.empty()) cam->SetCameraState(0);
+  if (cam && !cam->states.empty()) {
+    const eng::Camera* view = eng::Camera::main();
+    cam->SetCameraState(FitToScreen(cam->states[0], view ? view->aspect() : 16.f / 9.f));
+  }
   FadeObject(true, editMapGroup);
   FadeObject(false, preplayGroup);
 }
@@ -241,7 +255,7 @@ void InGameCanvas::SetDismountButtonRotateProgress(float p) {
 }
 
 void InGameCanvas::ShowRaceStats(const RaceStats& stats) {
-  if (eng::SystemInfo::Language() == eng::SystemLanguage::Russian) {
+  if (Localization::Translated()) {
     Localize(airTimeStatText, "AirTimeStat");
     Localize(maxHeightStatText, "MaxHeightStat");
     Localize(maxDistanceStatText, "MaxDistanceStat");
@@ -258,7 +272,7 @@ void InGameCanvas::ShowRaceStats(const RaceStats& stats) {
   const LevelGoal& goal = *stats.goal;
   if (goalGroup) goalGroup->SetActive(true);
   if (levelGoalText) {
-    if (eng::SystemInfo::Language() == eng::SystemLanguage::Russian) Localize(levelGoalText, goal.goalName);
+    if (Localization::Translated()) Localize(levelGoalText, goal.goalName);
     else levelGoalText->SetText(goal.goalDisplayName);
   }
   if (goal.progress == GoalProgress::failed) {

@@ -5,13 +5,14 @@
 //
 // Every frame it sends the throttle to the game controller (1 while the gas button is held) and
 // starts the run on the first held frame in pre-play. The dismount button starts and stops the
-// dismount arrow. Desktop keys: Space holds the gas, Enter presses the dismount button, Escape
-// opens and closes the pause menu.
+// dismount arrow. Desktop keys: Space holds the gas, Enter presses the dismount button; the
+// panels' buttons carry their own keys (Enter, Escape, R) in the HUD prefab.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "camera_fx/CameraFollow.h"
 #include "game/RaceStats.h"
 
 namespace eng {
@@ -102,6 +103,11 @@ class InGameCanvas : public eng::Component {
   static std::string FormatMeters(float meters);
   static std::string FormatMoneyGain(int amount);
   static char DecimalSeparator();
+
+  // The map edit overview for a screen of this aspect (width / height): a camera state frames
+  // 16:9 at its size; on a narrower screen the view widens to keep the frame's width, growing
+  // upward from the frame's bottom edge.
+  static CameraState FitToScreen(const CameraState& state, float aspect);
 
  private:
   static void PlayClick();

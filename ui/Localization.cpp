@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 
 namespace sh {
 namespace {
@@ -54,10 +55,35 @@ const Row kRows[] = {
     {"", "", ""},
 };
 
+// The texts the game itself adds to the scenes (HUD controls, hints, units), in both tables too.
+const Row kGameRows[] = {
+    {"HudGas", "油门", "ГАЗ"},
+    {"HudGasKey", "按住 空格键", "держите Пробел"},
+    {"HudJump", "跳", "ПРЫЖОК"},
+    {"HudJumpKey", "按 回车键", "нажмите Enter"},
+    {"HudEditRamp", "调整坡道", "РАМПА"},
+    {"HudNextVehicle", "换一辆车", "СМЕНИТЬ"},
+    {"HudHint", "按住 油门 前进，按住 跳 再松开来瞄准", "Держите ГАЗ, чтобы ехать; зажмите и отпустите ПРЫЖОК, чтобы прицелиться"},
+    {"HudRampHeight", "坡道高度", "ВЫСОТА РАМПЫ"},
+    {"HudStartDistance", "起跑距离", "СТАРТОВАЯ ДИСТАНЦИЯ"},
+    {"HudBack", "返回", "НАЗАД"},
+    {"HudRestart", "重来", "ЗАНОВО"},
+    {"HudPaused", "暂停", "ПАУЗА"},
+    {"HudContinue", "继续", "ПРОДОЛЖИТЬ"},
+    {"HudMainMenu", "主菜单", "ГЛАВНОЕ МЕНЮ"},
+    {"HudMenu", "菜单", "МЕНЮ"},
+    {"HudRewardedVideo", "+500 $  看视频", "+500 $  ВИДЕО"},
+    {"HudVehicles", "车库", "ГАРАЖ"},
+    {"HudOutfits", "服装", "ОДЕЖДА"},
+    {"UnitSeconds", "秒", "с"},
+    {"UnitMeters", "米", "м"},
+};
+
 Language Build(SystemLanguage language, bool russian) {
   Language l;
   l.language = language;
   for (const Row& r : kRows) l.words.emplace(r.key, russian ? r.russian : r.chinese);
+  for (const Row& r : kGameRows) l.words.emplace(r.key, russian ? r.russian : r.chinese);
   return l;
 }
 
@@ -87,6 +113,34 @@ bool Localization::HasWord(const std::string& word, SystemLanguage language) {
 std::string Localization::GetWord(const std::string& word, SystemLanguage language) {
   if (!HasWord(word, language)) return kError;
   return language == SystemLanguage::English ? english().GetWord(word) : russian().GetWord(word);
+}
+
+SystemLanguage Localization::TableFor(SystemLanguage systemLanguage) {
+  // The table registered for English holds the Chinese words.
+  if (systemLanguage == SystemLanguage::Russian) return SystemLanguage::Russian;
+  if (systemLanguage == SystemLanguage::Chinese) return SystemLanguage::English;
+  return SystemLanguage::Unknown;
+}
+
+bool Localization::Translated() { return TableFor(eng::SystemInfo::Language()) != SystemLanguage::Unknown; }
+
+std::optional<std::string> Localization::Translate(const std::string& key) {
+  const SystemLanguage table = TableFor(eng::SystemInfo::Language());
+  if (table == SystemLanguage::Unknown) return std::nullopt;
+  return GetWord(key, table);
+}
+
+std::shared_ptr<eng::ui::Font> Localization::SystemFont() {
+  const SystemLanguage language = eng::SystemInfo::Language();
+  return TableFor(language) == SystemLanguage::Unknown ? nullptr : GetFont(language);
+}
+
+bool Localization::Apply(eng::ui::Text& label, const std::string& key) {
+  std::optional<std::string> word = Translate(key);
+  if (!word) return false;
+  label.SetText(*word);
+  label.font = SystemFont();
+  return true;
 }
 
 std::shared_ptr<eng::ui::Font> Localization::GetFont(SystemLanguage language) {

@@ -115,8 +115,14 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
   sh::content::BuildEffectsManager();
   sh::content::FollowCameraOptions cameraOptions;
   cameraOptions.position = {layout.spawnX, 4, -10};
-  cameraOptions.mapEditOverview.center = {-layout.rampLength - 6, 5, 0};
-  cameraOptions.mapEditOverview.size = 12;
+  {
+    // The map edit overview: a 16:9 frame from behind the vehicle to past the barrier, the
+    // ground a quarter of the way up, so the map edit panel at the top covers only sky.
+    const float left = layout.spawnX - 5, right = 5;
+    const float size = (right - left) / 2 / (16.f / 9.f);
+    cameraOptions.mapEditOverview.center = {(left + right) / 2, size / 2, 0};
+    cameraOptions.mapEditOverview.size = size;
+  }
   cameraOptions.background = Color::Hex(0xDDEFF9);
   sh::CameraFollow& follow = sh::content::BuildFollowCamera(cameraOptions);
   core.camera = &follow;

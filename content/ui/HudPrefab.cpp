@@ -1,15 +1,18 @@
 #include "content/ui/HudPrefab.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "channel/AdTriggers.h"
 #include "channel/ZQ_PausePanelController.h"
+#include "content/ui/HudLayout.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -17,6 +20,7 @@
 #include "ui/CustomButton.h"
 #include "ui/DialogWindow.h"
 #include "ui/InGameCanvas.h"
+#include "ui/Localization.h"
 
 namespace sh::content {
 namespace {
@@ -46,8 +50,6 @@ constexpr float kRadius = 18;
 constexpr float kOutline = 3;
 constexpr float kDimmerAlpha = 0.6f;
 // Touch targets of the held controls, reference pixels.
-constexpr float kGasSize = 200;
-constexpr float kDismountSize = 200;
 constexpr float kButtonHeight = 84;
 }  // namespace look
 
@@ -58,6 +60,11 @@ GameObject& Node(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 
   GameObject& o = eng::CreateObject(name, &parent.transform());
   ui::RectTransform::Of(o).Set(anchor, anchor, pivot, pos, size);
   return o;
+}
+
+// A node placed in its layout slot.
+GameObject& SlotNode(const hud::Slot& slot, GameObject& parent) {
+  return Node(slot.name, parent, slot.anchor, slot.pivot, slot.position, slot.size);
 }
 
 GameObject& StretchNode(const std::string& name, GameObject& parent) {
@@ -103,15 +110,35 @@ ui::Text& CentredLabel(GameObject& parent, const std::string& text, int size, Co
   return t;
 }
 
-ui::Button& MakeButton(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size,
-                       Color color, const std::string& label, int fontSize, std::function<void()> onClick) {
-  GameObject& o = Node(name, parent, anchor, pivot, pos, size);
+ui::Button& ButtonOn(GameObject& o, Color color, const std::string& label, int fontSize,
+                     std::function<void()> onClick) {
   Panel(o, color);
   auto& b = o.AddComponent<ui::Button>();
   if (onClick) b.onClick.AddPersistentListener(std::move(onClick));
   if (!label.empty()) CentredLabel(o, label, fontSize);
   return b;
 }
+
+ui::Button& MakeButton(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size,
+                       Color color, const std::string& label, int fontSize, std::function<void()> onClick) {
+  return ButtonOn(Node(name, parent, anchor, pivot, pos, size), color, label, fontSize, std::move(onClick));
+}
+
+ui::Button& SlotButton(const hud::Slot& slot, GameObject& parent, Color color, const std::string& label, int fontSize,
+                       std::function<void()> onClick) {
+  return ButtonOn(SlotNode(slot, parent), color, label, fontSize, std::move(onClick));
+}
+
+// Keys that click a button: Enter for a panel's main button, Escape for back, R for restart.
+ui::Button& Keys(ui::Button& b, std::initializer_list<eng::Input::KeyCode> keys, int priority = 0) {
+  for (eng::Input::KeyCode k : keys) {
+    auto& shortcut = b.gameObject().AddComponent<ui::KeyShortcut>();
+    shortcut.key = k;
+    shortcut.priority = priority;
+  }
+  return b;
+}
+using Key = eng::Input::KeyCode;
 
 // Runs a HUD operation if the HUD still exists.
 std::function<void()> Call(eng::Ref<InGameCanvas> hud, void (InGameCanvas::*op)()) {
@@ -122,7 +149,7 @@ std::function<void()> Call(eng::Ref<InGameCanvas> hud, void (InGameCanvas::*op)(
 
 ui::Slider& MakeSlider(GameObject& parent, const std::string& name, const std::string& caption, Vec2 pos,
                        std::function<void(float)> onChange) {
-  constexpr float kWidth = 560, kHeight = 36;
+  constexpr float kWidth = 540, kHeight = 34;
   Label(parent, name + " Caption", caption, 28, kTop, {0.5f, 0}, {pos.x, pos.y + 34}, {kWidth + 40, 40},
         ui::TextAnchor::LowerLeft, look::kText, true);
   GameObject& bar = Node(name, parent, kTop, kCentre, pos, {kWidth, kHeight});
@@ -158,32 +185,36 @@ void PauseGlyph(GameObject& button) {
   }
 }
 
-// A round button that is held: the gas and the dismount.
-CustomButton& HoldButton(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 pos, float size,
-                         Color color, const std::string& label, const std::string& keyHint,
-                         eng::Input::KeyCode key) {
-  GameObject& o = Node(name, parent, anchor, pivot, pos, {size, size});
+// A held button, a pill in the bottom strip: the gas and the dismount. The label sits left of
+// centre with the key beneath it; `labelShift` moves both (the jump keeps its right end for the
+// small arrow).
+CustomButton& HoldButton(GameObject& parent, const hud::Slot& slot, Color color, const std::string& label,
+                         const std::string& keyHint, eng::Input::KeyCode key, float labelShift = 0) {
+  GameObject& o = SlotNode(slot, parent);
   auto& img = o.AddComponent<ui::Image>();
-  img.shape = ui::Image::Shape::Ellipse;
+  img.shape = ui::Image::Shape::RoundedRectangle;
+  img.cornerRadius = slot.size.y / 2;
   img.SetColor(color);
-  img.outlineWidth = 5;
+  img.outlineWidth = 4;
   img.outlineColor = look::kPanelEdge;
   auto& b = o.AddComponent<CustomButton>();
   b.holdKey = key;
-  Label(o, "Label", label, 40, kCentre, kCentre, {0, 12}, {size, 52}, ui::TextAnchor::MiddleCenter, look::kText, true);
-  Label(o, "Key", keyHint, 22, kCentre, kCentre, {0, -36}, {size, 30}, ui::TextAnchor::MiddleCenter,
+  const float w = slot.size.x - 40;
+  Label(o, "Label", label, 32, kCentre, kCentre, {labelShift, 10}, {w, 40}, ui::TextAnchor::MiddleCenter, look::kText,
+        true);
+  Label(o, "Key", keyHint, 17, kCentre, kCentre, {labelShift, -21}, {w, 22}, ui::TextAnchor::MiddleCenter,
         Color::Hex(0xE8F5E9));
   return b;
 }
 
 void BuildMoney(GameObject& root, InGameCanvas& hud) {
-  GameObject& panel = Node("Money", root, kTopRight, {1, 1}, {-24, -24}, {260, 72});
+  GameObject& panel = SlotNode(hud::kMoney, root);
   Panel(panel, look::kPanel).raycastTarget = false;
-  hud.moneyText = &Label(panel, "Money Text", "0 $", 40, kCentre, kCentre, {-6, 0}, {236, 56},
+  hud.moneyText = &Label(panel, "Money Text", "0 $", 40, kCentre, kCentre, {-6, 0}, {216, 56},
                          ui::TextAnchor::MiddleRight, look::kMoney, true);
 
-  GameObject& gain = Node("Rewarded Coins", root, kTopRight, {1, 1}, {-24, -104}, {260, 56});
-  hud.rewardedCoinsText = &Label(gain, "Rewarded Coins Text", "+500 $", 36, kCentre, kCentre, {-6, 0}, {236, 50},
+  GameObject& gain = SlotNode(hud::kRewardedCoins, root);
+  hud.rewardedCoinsText = &Label(gain, "Rewarded Coins Text", "+500 $", 36, kCentre, kCentre, {-6, 0}, {216, 50},
                                  ui::TextAnchor::MiddleRight, look::kGain, true);
   hud.rewardedCoinsText->outlineWidth = 2;
   hud.rewardedCoinsAnimationRoot = &gain;
@@ -194,41 +225,49 @@ void BuildPrePlay(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
   GameObject& group = StretchNode("PrePlay", root);
   hud.preplayGroup = &group;
 
-  CustomButton& gas = HoldButton(group, "Gas Button", kBottomRight, {1, 0}, {-48, 48}, look::kGasSize, look::kGas,
-                                 "GAS", "hold  Space", eng::Input::KeyCode::Space);
+  CustomButton& gas = HoldButton(group, hud::kGas, look::kGas, "GAS", "hold  Space", eng::Input::KeyCode::Space);
   hud.gasButton = &gas;
 
-  auto& edit = MakeButton(group, "Edit Map Button", kBottomLeft, {0, 0}, {48, 48 + look::kButtonHeight + 20},
-                          {300, look::kButtonHeight}, look::kAction, "EDIT RAMP", 32,
+  auto& edit = SlotButton(hud::kEditMap, group, look::kAction, "EDIT RAMP", 28,
                           Call(self, &InGameCanvas::SwitchToMapEditMode));
   hud.editMapButton = &edit.gameObject();
-  auto& next = MakeButton(group, "Vehicle Variant Button", kBottomLeft, {0, 0}, {48, 48}, {300, look::kButtonHeight},
-                          look::kNeutral, "NEXT VEHICLE", 32, Call(self, &InGameCanvas::SpawnNewVehicleCompositionClick));
+  auto& next = SlotButton(hud::kVehicleVariant, group, look::kNeutral, "NEXT VEHICLE", 28,
+                          Call(self, &InGameCanvas::SpawnNewVehicleCompositionClick));
   hud.vehicleVariantButton = &next.gameObject();
 
-  // The two shops, stacked above; they fade out together when the run starts.
-  constexpr float kStep = look::kButtonHeight + 20;
-  GameObject& shops = Node("Shop Buttons", group, kBottomLeft, {0, 0}, {48, 48 + 2 * kStep}, {300, 2 * kStep});
+  // The two shops, in the sky below the pause button; they fade out together when the run starts.
+  GameObject& shops = SlotNode(hud::kShops, group);
   eng::Ref<CanvasManager> windows(root.GetComponent<CanvasManager>());
-  MakeButton(shops, "Vehicle Shop Button", kBottomLeft, {0, 0}, {0, 0}, {300, look::kButtonHeight}, look::kAction,
-             "VEHICLES", 32, [windows] {
+  const float shopHeight = (hud::kShops.size.y - hud::kGap) / 2;
+  MakeButton(shops, "Vehicle Shop Button", kTopLeft, {0, 1}, {0, 0}, {hud::kShops.size.x, shopHeight}, look::kAction,
+             "VEHICLES", 28, [windows] {
                if (windows) windows->OpenVehicleShop();
              });
-  MakeButton(shops, "Outfit Shop Button", kBottomLeft, {0, 0}, {0, kStep}, {300, look::kButtonHeight}, look::kAction,
-             "OUTFITS", 32, [windows] {
+  MakeButton(shops, "Outfit Shop Button", kTopLeft, {0, 1}, {0, -shopHeight - hud::kGap},
+             {hud::kShops.size.x, shopHeight}, look::kAction, "OUTFITS", 28, [windows] {
                if (windows) windows->OpenOutfitWindow();
              });
   hud.outfitMenuButton = &shops;
 
-  GameObject& hint = Node("Hint", group, kTop, {0.5f, 1}, {0, -24}, {720, 60});
+  // The hint fills the top strip between the pause button and the balance, wrapping to two
+  // lines where a language needs them.
+  GameObject& hint = eng::CreateObject(hud::kHint.name, &group.transform());
+  ui::RectTransform::Of(hint).Set({0, 1}, {1, 1}, {0.5f, 1}, {(hud::kHintLeft - hud::kHintRight) / 2, hud::kHint.position.y},
+                                  {-(hud::kHintLeft + hud::kHintRight), hud::kHint.size.y});
   Panel(hint, look::kPanel).raycastTarget = false;
-  Label(hint, "Hint Text", "Hold GAS to ride, hold and release JUMP to aim", 28, kCentre, kCentre, {0, 0}, {700, 44},
-        ui::TextAnchor::MiddleCenter);
+  GameObject& hintText = StretchNode("Hint Text", hint);
+  ui::RectTransform::Of(hintText).Stretch(14, 4, 14, 4);
+  auto& t = hintText.AddComponent<ui::Text>();
+  t.text = "Hold GAS to ride, hold and release JUMP to aim";
+  t.fontSize = 26;
+  t.alignment = ui::TextAnchor::MiddleCenter;
+  t.SetColor(look::kText);
+  t.raycastTarget = false;
 }
 
 void BuildDismount(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> self) {
-  CustomButton& b = HoldButton(root, "Dismount Button", kBottomLeft, {0, 0}, {48, 48}, look::kDismountSize,
-                               look::kDismount, "JUMP", "press  Enter", eng::Input::KeyCode::Return);
+  CustomButton& b = HoldButton(root, hud::kDismount, look::kDismount, "JUMP", "press  Enter",
+                               eng::Input::KeyCode::Return, -40);
   // Pressing starts the arrow's swing, lifting chooses the direction.
   b.AddEvent(CustomButtonEventType::pointer_down, MakePointerEventAction([self](eng::ui::PointerEventData&) {
                if (self) self->DismountPressDown();
@@ -236,15 +275,17 @@ void BuildDismount(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> s
   b.AddEvent(CustomButtonEventType::pointer_up, MakePointerEventAction([self](eng::ui::PointerEventData&) {
                if (self) self->SelectDismountDirection();
              }));
-  // The small arrow turns about the button's centre, from pointing right (0) to up (90).
-  GameObject& arrowRoot = Node("Dismount Arrow", b.gameObject(), kCentre, kCentre, {0, 0}, {0, 0});
-  constexpr float kTip = 124;
-  GameObject& shaft = Node("Shaft", arrowRoot, kCentre, {1, 0.5f}, {kTip - 2, 0}, {56, 10});
-  Panel(shaft, look::kText, 5, 0).raycastTarget = false;
+  // The small arrow turns about a point near the right end, from pointing right (0) to up (90),
+  // and stays inside the button.
+  const float pivotX = hud::kDismount.size.x / 2 - 74;
+  GameObject& arrowRoot = Node("Dismount Arrow", b.gameObject(), kCentre, kCentre, {pivotX, -14}, {0, 0});
+  constexpr float kTip = 46;
+  GameObject& shaft = Node("Shaft", arrowRoot, kCentre, {1, 0.5f}, {kTip - 2, 0}, {40, 8});
+  Panel(shaft, look::kText, 4, 0).raycastTarget = false;
   for (float barb : {35.f, -35.f}) {
-    GameObject& head = Node("Head", arrowRoot, kCentre, {1, 0.5f}, {kTip, 0}, {28, 10});
+    GameObject& head = Node("Head", arrowRoot, kCentre, {1, 0.5f}, {kTip, 0}, {20, 8});
     ui::RectTransform::Of(head).SetRotation(barb);
-    Panel(head, look::kText, 5, 0).raycastTarget = false;
+    Panel(head, look::kText, 4, 0).raycastTarget = false;
   }
   hud.dismountArrowRoot = &arrowRoot;
   hud.dismountButton = &b.gameObject();
@@ -254,24 +295,24 @@ void BuildDismount(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> s
 void BuildMapEdit(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> self) {
   GameObject& group = StretchNode("EditMap", root);
   hud.editMapGroup = &group;
-  GameObject& panel = Node("Panel", group, kBottom, {0.5f, 0}, {0, 40}, {700, 250});
+  GameObject& panel = SlotNode(hud::kMapEditPanel, group);
   Panel(panel, look::kPanel);
-  hud.rampHeightSlider = &MakeSlider(panel, "Ramp Height Slider", "RAMP HEIGHT", {0, -80}, [self](float v) {
+  hud.rampHeightSlider = &MakeSlider(panel, "Ramp Height Slider", "RAMP HEIGHT", {0, -76}, [self](float v) {
     if (self) self->OnRampHeightSliderChange(v);
   });
-  hud.distanceSlider = &MakeSlider(panel, "Distance Slider", "START DISTANCE", {0, -180}, [self](float v) {
+  hud.distanceSlider = &MakeSlider(panel, "Distance Slider", "START DISTANCE", {0, -170}, [self](float v) {
     if (self) self->OnDistanceSliderChange(v);
   });
-  MakeButton(group, "Back Button", kBottomLeft, {0, 0}, {48, 48}, {200, look::kButtonHeight}, look::kNeutral, "BACK",
-             32, Call(self, &InGameCanvas::SwitchBackToPrePlayMode));
+  Keys(SlotButton(hud::kBack, group, look::kNeutral, "BACK", 30, Call(self, &InGameCanvas::SwitchBackToPrePlayMode)),
+       {Key::Escape, Key::Return});
   group.SetActive(false);
 }
 
 void BuildFlight(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> self) {
   GameObject& group = StretchNode("Play", root);
   hud.playGroup = &group;
-  MakeButton(group, "Restart Button", kTopLeft, {0, 1}, {136, -24}, {200, 96}, look::kNeutral, "RESTART", 30,
-             Call(self, &InGameCanvas::RestartMenuClick));
+  Keys(SlotButton(hud::kRestart, group, look::kNeutral, "RESTART", 30, Call(self, &InGameCanvas::RestartMenuClick)),
+       {Key::R});
   group.SetActive(false);
 }
 
@@ -282,16 +323,18 @@ void BuildPauseMenu(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> 
   dimmer.AddComponent<ui::CanvasGroup>().alpha = look::kDimmerAlpha;
   Panel(dimmer, Color::Hex(0x000000), 0, 0);  // also keeps touches off the world behind
 
-  GameObject& panel = Node("Panel", group, kCentre, kCentre, {0, 0}, {480, 440});
+  GameObject& panel = SlotNode(hud::kPausePanel, group);
   Panel(panel, look::kPanel);
   Label(panel, "Title", "PAUSED", 48, kTop, {0.5f, 1}, {0, -28}, {440, 64}, ui::TextAnchor::MiddleCenter,
         look::kText, true);
   const float kW = 380, kH = look::kButtonHeight;
-  MakeButton(panel, "Continue Button", kTop, {0.5f, 1}, {0, -120}, {kW, kH}, look::kGas, "CONTINUE", 34,
-             Call(self, &InGameCanvas::ContinueMenuClick));
-  MakeButton(panel, "Restart Button", kTop, {0.5f, 1}, {0, -220}, {kW, kH}, look::kAction, "RESTART", 34,
-             Call(self, &InGameCanvas::RestartMenuClick));
-  MakeButton(panel, "Main Menu Button", kTop, {0.5f, 1}, {0, -320}, {kW, kH}, look::kNeutral, "MAIN MENU", 34,
+  Keys(MakeButton(panel, "Continue Button", kTop, {0.5f, 1}, {0, -110}, {kW, kH}, look::kGas, "CONTINUE", 34,
+                  Call(self, &InGameCanvas::ContinueMenuClick)),
+       {Key::Escape, Key::Return});
+  Keys(MakeButton(panel, "Restart Button", kTop, {0.5f, 1}, {0, -208}, {kW, kH}, look::kAction, "RESTART", 34,
+                  Call(self, &InGameCanvas::RestartMenuClick)),
+       {Key::R});
+  MakeButton(panel, "Main Menu Button", kTop, {0.5f, 1}, {0, -306}, {kW, kH}, look::kNeutral, "MAIN MENU", 34,
              Call(self, &InGameCanvas::MainMenuClick));
   group.SetActive(false);
 }
@@ -299,9 +342,9 @@ void BuildPauseMenu(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> 
 void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> self) {
   GameObject& group = StretchNode("GameEnd", root);
   hud.gameEndGroup = &group;
-  GameObject& panel = Node("Panel", group, kCentre, kCentre, {0, 10}, {700, 600});
+  GameObject& panel = SlotNode(hud::kEndPanel, group);
   Panel(panel, look::kPanel);
-  hud.raceFinishedText = &Label(panel, "Race Finished", "Race finished!", 46, kTop, {0.5f, 1}, {0, -24}, {660, 60},
+  hud.raceFinishedText = &Label(panel, "Race Finished", "Race finished!", 44, kTop, {0.5f, 1}, {0, -20}, {640, 56},
                                 ui::TextAnchor::MiddleCenter, look::kText, true);
 
   struct Row {
@@ -316,7 +359,7 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
       {"Max Distance", "Max distance:", &hud.maxDistanceStatText, &hud.maxDistanceValueText},
       {"Fractures", "Fractures:", &hud.fracturesStatText, &hud.fracturesCountValueText},
   };
-  float y = -104;
+  float y = -90;
   for (const Row& r : rows) {
     GameObject& line = Node(r.name, panel, kTop, {0.5f, 1}, {0, y}, {620, 50});
     Panel(line, look::kInset, 12, 0).raycastTarget = false;
@@ -324,7 +367,7 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
                          ui::TextAnchor::MiddleLeft, look::kMutedText);
     *r.valueText = &Label(line, "Value", "0", 32, {1, 0.5f}, {1, 0.5f}, {-18, 0}, {220, 44},
                           ui::TextAnchor::MiddleRight, look::kText, true);
-    y -= 58;
+    y -= 54;
   }
   hud.totalMoneyEarnedText = &Label(panel, "Money Earned", "+0 $", 52, kTop, {0.5f, 1}, {0, y - 4}, {620, 64},
                                     ui::TextAnchor::MiddleCenter, look::kMoney, true);
@@ -349,11 +392,55 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
   completed.SetActive(false);
   goal.SetActive(false);
 
-  MakeButton(panel, "Restart Button", kBottom, {1, 0}, {-12, 28}, {300, look::kButtonHeight}, look::kGas, "RESTART",
-             34, Call(self, &InGameCanvas::RestartMenuClick));
-  MakeButton(panel, "Menu Button", kBottom, {0, 0}, {12, 28}, {300, look::kButtonHeight}, look::kNeutral, "MENU", 34,
-             Call(self, &InGameCanvas::MainMenuClick));
+  Keys(MakeButton(panel, "Restart Button", kBottom, {1, 0}, {-12, 22}, {300, look::kButtonHeight}, look::kGas,
+                  "RESTART", 34, Call(self, &InGameCanvas::RestartMenuClick)),
+       {Key::Return, Key::R});
+  Keys(MakeButton(panel, "Menu Button", kBottom, {0, 0}, {12, 22}, {300, look::kButtonHeight}, look::kNeutral, "MENU",
+                  34, Call(self, &InGameCanvas::MainMenuClick)),
+       {Key::Escape});
   group.SetActive(false);
+}
+
+// The HUD's English texts and their word keys: under a Russian or Chinese system language every
+// label takes the word and the font of that language when the HUD is built.
+struct Wording {
+  const char* english;
+  const char* key;
+};
+const Wording kWordings[] = {
+    {"GAS", "HudGas"},
+    {"hold  Space", "HudGasKey"},
+    {"JUMP", "HudJump"},
+    {"press  Enter", "HudJumpKey"},
+    {"EDIT RAMP", "HudEditRamp"},
+    {"NEXT VEHICLE", "HudNextVehicle"},
+    {"Hold GAS to ride, hold and release JUMP to aim", "HudHint"},
+    {"RAMP HEIGHT", "HudRampHeight"},
+    {"START DISTANCE", "HudStartDistance"},
+    {"BACK", "HudBack"},
+    {"RESTART", "HudRestart"},
+    {"PAUSED", "HudPaused"},
+    {"CONTINUE", "HudContinue"},
+    {"MAIN MENU", "HudMainMenu"},
+    {"MENU", "HudMenu"},
+    {"Race finished!", "RaceFinished"},
+    {"Air time:", "AirTimeStat"},
+    {"Max height:", "MaxHeightStat"},
+    {"Max distance:", "MaxDistanceStat"},
+    {"Fractures:", "FracturesStat"},
+    {"+500 $  VIDEO", "HudRewardedVideo"},
+    {"VEHICLES", "HudVehicles"},
+    {"OUTFITS", "HudOutfits"},
+};
+
+void LocalizeTexts(GameObject& root) {
+  if (!Localization::Translated()) return;
+  for (ui::Text* t : root.GetComponentsInChildren<ui::Text>(true))
+    for (const Wording& w : kWordings)
+      if (t->text == w.english) {
+        Localization::Apply(*t, w.key);
+        break;
+      }
 }
 
 ui::Canvas& MakeCanvas(GameObject& o, int order) {
@@ -395,10 +482,15 @@ DialogWindow& BuildDialog(GameObject& parent) {
   GameObject& single = StretchNode("Single", panel);
   dialog.singleButtonGroup.groupRoot = &single;
   dialog.singleButtonGroup.buttons.push_back(dialogButton(single, "Button", {0, 30}));
+  // A dialog is on top of everything: its keys come before every other panel's.
+  constexpr int kDialogKeys = 10;
+  Keys(*dialog.singleButtonGroup.buttons.back().buttonComponent, {Key::Return, Key::Escape}, kDialogKeys);
   GameObject& pair = StretchNode("Double", panel);
   dialog.doubleButtonGroup.groupRoot = &pair;
   dialog.doubleButtonGroup.buttons.push_back(dialogButton(pair, "Yes Button", {-150, 30}));
   dialog.doubleButtonGroup.buttons.push_back(dialogButton(pair, "No Button", {150, 30}));
+  Keys(*dialog.doubleButtonGroup.buttons[0].buttonComponent, {Key::Return}, kDialogKeys);
+  Keys(*dialog.doubleButtonGroup.buttons[1].buttonComponent, {Key::Escape}, kDialogKeys);
   pair.SetActive(false);
   window.SetActive(false);
   return dialog;
@@ -420,8 +512,9 @@ InGameCanvas& BuildHud(GameObject& parent) {
   BuildFlight(root, hud, self);
   BuildDismount(root, hud, self);
   BuildMoney(root, hud);
-  auto& pause = MakeButton(root, "Pause Button", kTopLeft, {0, 1}, {24, -24}, {96, 96}, look::kPanel, "", 0,
-                           Call(self, &InGameCanvas::PauseButtonClick));
+  // Escape pauses only where no panel on screen takes it for its back button.
+  auto& pause = Keys(SlotButton(hud::kPause, root, look::kPanel, "", 0, Call(self, &InGameCanvas::PauseButtonClick)),
+                     {Key::Escape}, -1);
   PauseGlyph(pause.gameObject());
   BuildGameEnd(root, hud, self);
   BuildPauseMenu(root, hud, self);
@@ -431,10 +524,10 @@ InGameCanvas& BuildHud(GameObject& parent) {
   if (hud.gameEndGroup) hud.gameEndGroup->AddComponent<ShowADOnFinish>();
   // The rewarded video, offered before the run under the balance.
   eng::Ref<CanvasManager> windowsRef(&windows);
-  MakeButton(*hud.preplayGroup, "Rewarded Video Button", kTopRight, {1, 1}, {-24, -170}, {260, 72}, look::kAction,
-             "+500 $  VIDEO", 28, [windowsRef] {
-               if (windowsRef) windowsRef->GetCoinsForRewarded();
-             });
+  SlotButton(hud::kRewardedVideo, *hud.preplayGroup, look::kAction, "+500 $  VIDEO", 28, [windowsRef] {
+    if (windowsRef) windowsRef->GetCoinsForRewarded();
+  });
+  LocalizeTexts(root);
 
   BuildDialog(parent);
   return hud;

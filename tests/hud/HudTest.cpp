@@ -9,13 +9,16 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/DismountArrow.h"
 #include "game/Economy.h"
 #include "game/GameController.h"
 #include "tests/hud/HudFixture.h"
 #include "ui/CanvasManager.h"
 #include "ui/CustomButton.h"
+#include "ui/DialogWindow.h"
 #include "ui/InGameCanvas.h"
 
 namespace hudtest {
@@ -46,6 +49,19 @@ class Hud : public HudFixture {
   }
   static sh::GameController& Game() { return *sh::GameController::instance; }
   static bool Shown(const eng::Ref<eng::GameObject>& o) { return o && o->activeSelf(); }
+  // The first object of that name under the HUD (a panel's own button when `under` is given).
+  static eng::GameObject* FindIn(InGameCanvas& hud, const std::string& name, eng::GameObject* under = nullptr) {
+    eng::GameObject& root = under ? *under : hud.gameObject();
+    for (auto* t : root.GetComponentsInChildren<eng::ui::RectTransform>(true))
+      if (t->gameObject().name() == name) return &t->gameObject();
+    return nullptr;
+  }
+  void Tap(eng::Input::KeyCode key) {
+    eng::Input::ScriptKey(key, true);
+    engine_->Frame();
+    eng::Input::ScriptKey(key, false);
+    engine_->Frame();
+  }
 };
 
 TEST(HudFormats, ResultsAndMoney) {
@@ -62,8 +78,8 @@ TEST(HudFormats, ResultsAndMoney) {
       {"en", 0.f, 0.f, 0, "0.0 s", "0.00 m", "+0 $"},
       {"en", 2.25f, 123.456f, 1234, "2.3 s", "123.46 m", "+1234 $"},
       {"en", 9.96f, 0.006f, 7, "10.0 s", "0.01 m", "+7 $"},
-      {"ru", 2.34f, 7.f, 250, "2,3 s", "7,00 m", "+250 $"},
-      {"zh", 1.06f, 20.5f, 3, "1.1 s", "20.50 m", "+3 $"},
+      {"ru", 2.34f, 7.f, 250, "2,3 с", "7,00 м", "+250 $"},
+      {"zh", 1.06f, 20.5f, 3, "1.1 秒", "20.50 米", "+3 $"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(eng::SystemInfo::SetLanguageOverride(c.lang));
@@ -177,9 +193,8 @@ TEST_F(Hud, PauseAndContinueInEachState) {
     if (c.state == GameState::after_gameplay) hud.GameEnd();
     SettleFades();
 
-    eng::Input::ScriptKey(eng::Input::KeyCode::Escape, true);
-    engine_->Frame();
-    eng::Input::ScriptKey(eng::Input::KeyCode::Escape, false);
+    // The pause button opens the menu (over the end panel too, where Escape is the panel's back).
+    Click(*FindIn(hud, "Pause Button"));
     SettleFades();
     const int s = static_cast<int>(c.state);
     EXPECT_TRUE(hud.menuShown()) << s;
@@ -257,7 +272,7 @@ TEST_F(Hud, RussianLabelsAndGoalTakeTheRussianFont) {
   EXPECT_EQ(hud.fracturesStatText->text, "Переломы:");
   EXPECT_EQ(hud.raceFinishedText->text, "Заезд завершен!");
   EXPECT_EQ(hud.levelGoalText->text, "Долетите до 100м");
-  EXPECT_EQ(hud.airTimeValueText->text, "1,3 s");
+  EXPECT_EQ(hud.airTimeValueText->text, "1,3 с");
   for (auto* t : {&hud.airTimeStatText, &hud.raceFinishedText, &hud.levelGoalText}) {
     ASSERT_NE((*t)->font, nullptr);
     EXPECT_EQ((*t)->font->name(), "Russian");
@@ -328,6 +343,109 @@ TEST_F(Hud, RestartReloadsTheLevelAtNormalSpeed) {
   ASSERT_NE(InGameCanvas::instance, nullptr);
   EXPECT_EQ(InGameCanvas::instance->canvasState, GameCanvasState::before_gameplay);
   EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.f);
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+using eng::Input::KeyCode;
+
+class HudKeys : public Hud {
+ protected:
+  void SetUp() override {
+    Hud::SetUp();
+    eng::SceneRegistry::Register(0, "Menu", [](eng::Scene&) { eng::CreateObject("Menu"); });
+  }
+  static std::string ActiveScene() { return eng::Engine::Get().scenes().activeScene().name(); }
+};
+
+// Every panel answers the keyboard: Enter its main button, Escape its back, R restarts.
+TEST_F(HudKeys, EveryPanelAnswersEnterEscapeAndR) {
+  enum class Panel { preplay, mapEdit, flight, pause, end };
+  struct Case {
+    const char* what;
+    Panel panel;
+    KeyCode key;
+    const char* expect;  // "restart", "menu", "preplay", "paused", "unpaused"
+  };
+  const Case cases[] = {
+      {"pre-play Escape pauses", Panel::preplay, KeyCode::Escape, "paused"},
+      {"map edit Escape goes back", Panel::mapEdit, KeyCode::Escape, "preplay"},
+      {"map edit Enter goes back", Panel::mapEdit, KeyCode::Return, "preplay"},
+      {"flight R restarts", Panel::flight, KeyCode::R, "restart"},
+      {"flight Escape pauses", Panel::flight, KeyCode::Escape, "paused"},
+      {"pause Escape continues", Panel::pause, KeyCode::Escape, "unpaused"},
+      {"pause Enter continues", Panel::pause, KeyCode::Return, "unpaused"},
+      {"pause R restarts", Panel::pause, KeyCode::R, "restart"},
+      {"end Enter restarts", Panel::end, KeyCode::Return, "restart"},
+      {"end R restarts", Panel::end, KeyCode::R, "restart"},
+      {"end Escape goes to the menu", Panel::end, KeyCode::Escape, "menu"},
+  };
+  for (const Case& c : cases) {
+    InGameCanvas& hud = Load();
+    eng::Ref<InGameCanvas> loaded(&hud);
+    switch (c.panel) {
+      case Panel::preplay: break;
+      case Panel::mapEdit: hud.SwitchToMapEditMode(); break;
+      case Panel::flight:
+        Game().SetGameState(GameState::gameplay);
+        hud.OnEnterPlayZone();
+        break;
+      case Panel::pause: hud.PauseButtonClick(); break;
+      case Panel::end:
+        hud.OnEnterPlayZone();
+        Game().SetGameState(GameState::after_gameplay);
+        hud.GameEnd();
+        break;
+    }
+    SettleFades();
+    Tap(c.key);
+    SettleFades();
+    const std::string expect = c.expect;
+    if (expect == "restart") {
+      EXPECT_FALSE(loaded) << c.what;
+      EXPECT_EQ(ActiveScene(), "HudLevel") << c.what;
+      continue;
+    }
+    if (expect == "menu") {
+      EXPECT_EQ(ActiveScene(), "Menu") << c.what;
+      continue;
+    }
+    ASSERT_TRUE(loaded) << c.what;
+    EXPECT_EQ(hud.menuShown(), expect == "paused") << c.what;
+    EXPECT_EQ(Shown(hud.menuGroup), expect == "paused") << c.what;
+    if (expect == "preplay") {
+      EXPECT_EQ(hud.canvasState, GameCanvasState::before_gameplay) << c.what;
+      EXPECT_TRUE(Shown(hud.preplayGroup)) << c.what;
+    }
+  }
+}
+
+TEST_F(HudKeys, ADialogTakesTheKeysBeforeThePanelsAndTheJumpButton) {
+  InGameCanvas& hud = Load();
+  Game().SetGameState(GameState::gameplay);
+  hud.ShowDismountButton(true);
+  SettleFades();
+  std::vector<std::string> answers;
+  auto& dialog = *sh::DialogWindow::instance;
+  auto ask = [&] {
+    dialog.ShowWindow("Buy?", {{"YES", dialog.defaultYesColor, [&] { answers.push_back("yes"); }},
+                               {"NO", dialog.defaultNoColor, [&] { answers.push_back("no"); }}});
+    SettleFades();
+  };
+  ask();
+  Tap(KeyCode::Return);
+  SettleFades();
+  ask();
+  Tap(KeyCode::Escape);
+  SettleFades();
+  EXPECT_EQ(answers, (std::vector<std::string>{"yes", "no"}));
+  EXPECT_FALSE(hud.menuShown()) << "Escape answered the dialog, it did not pause";
+  EXPECT_FALSE(hud.dismountButton->GetComponent<sh::CustomButton>()->isPressed());
+  EXPECT_FALSE(Game().dismountArrow && Game().dismountArrow->rotationStarted);
 }
 
 }  // namespace
