@@ -369,10 +369,10 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
                           ui::TextAnchor::MiddleRight, look::kText, true);
     y -= 54;
   }
-  hud.totalMoneyEarnedText = &Label(panel, "Money Earned", "+0 $", 52, kTop, {0.5f, 1}, {0, y - 4}, {620, 64},
+  hud.totalMoneyEarnedText = &Label(panel, "Money Earned", "+0 $", 50, kTop, {0.5f, 1}, {0, y - 4}, {620, 60},
                                     ui::TextAnchor::MiddleCenter, look::kMoney, true);
 
-  GameObject& goal = Node("Goal", panel, kTop, {0.5f, 1}, {0, y - 76}, {620, 60});
+  GameObject& goal = Node("Goal", panel, kTop, {0.5f, 1}, {0, y - 70}, {620, 52});
   Panel(goal, look::kInset, 12, 0).raycastTarget = false;
   hud.goalGroup = &goal;
   hud.levelGoalText = &Label(goal, "Goal Text", "", 30, {0, 0.5f}, {0, 0.5f}, {70, 0}, {360, 48},
@@ -392,10 +392,10 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
   completed.SetActive(false);
   goal.SetActive(false);
 
-  Keys(MakeButton(panel, "Restart Button", kBottom, {1, 0}, {-12, 22}, {300, look::kButtonHeight}, look::kGas,
+  Keys(MakeButton(panel, "Restart Button", kBottom, {1, 0}, {-12, 16}, {300, 76}, look::kGas,
                   "RESTART", 34, Call(self, &InGameCanvas::RestartMenuClick)),
        {Key::Return, Key::R});
-  Keys(MakeButton(panel, "Menu Button", kBottom, {0, 0}, {12, 22}, {300, look::kButtonHeight}, look::kNeutral, "MENU",
+  Keys(MakeButton(panel, "Menu Button", kBottom, {0, 0}, {12, 16}, {300, 76}, look::kNeutral, "MENU",
                   34, Call(self, &InGameCanvas::MainMenuClick)),
        {Key::Escape});
   group.SetActive(false);

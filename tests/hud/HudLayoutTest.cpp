@@ -1,12 +1,15 @@
 // The HUD's controls keep clear of the world and of each other at 16:9, 4:3 and a tall phone
 // shape, in a window resized while playing level 0.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "camera_fx/CameraFollow.h"
 #include "content/ui/HudLayout.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Graphic.h"
@@ -133,6 +136,19 @@ class HudLayout : public leveltest::LevelScene {
                                            << w.name << " " << Describe(seen);
     }
   }
+  // Saves the frame (SH_SCREENSHOT_DIR, else the temporary folder) to look at.
+  static void Shoot(const std::string& name) {
+    const char* env = std::getenv("SH_SCREENSHOT_DIR");
+    std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(eng::RenderDevice::Get()->SaveScreenshot((dir / ("hud-level-" + name + ".png")).string()));
+  }
+  static std::string FileName(const Shape& s) {
+    std::string n = s.name;
+    for (char& c : n)
+      if (c == ' ' || c == ':') c = '-';
+    return n;
+  }
   void Resize(const Shape& s) {
     eng::RenderDevice::Get()->SetSize(s.width, s.height);
     engine_->Frame();
@@ -154,6 +170,7 @@ TEST_F(HudLayout, ControlsKeepClearOfTheRoadRampBarrierAndEachOtherInAWindowResi
   while (!AnyWheelDetached() && frame < 60 * 20) {
     if (frame % 30 == 0) Resize(kShapes[(frame / 30) % 3]);
     engine_->Frame();
+    if (frame >= 60 && frame < 150 && frame % 30 == 15) Shoot("drive-" + FileName(kShapes[(frame / 30) % 3]));
     if (++frame % 3 == 0)
       ExpectClear(std::string("approach at ") + kShapes[((frame - 1) / 30) % 3].name + ", frame " + std::to_string(frame) +
                   ", camera y " + std::to_string(eng::Camera::main()->transform().position().y) + ", size " +
@@ -181,9 +198,22 @@ TEST_F(HudLayout, MapEditOverviewShowsTheVehicleAndTheRampAboveTheControls) {
       engine_->Frame();
       ExpectClear(std::string("map edit at ") + s.name + ", ramp " + std::to_string(height));
     }
+    Shoot("mapedit-" + FileName(s));
     InGameCanvas::instance->SwitchBackToPrePlayMode();
     engine_->RunGameSeconds(2);
   }
+}
+
+// The map edit overview in the two languages the HUD translates, at 16:9.
+TEST_F(HudLayout, MapEditPicturesInRussianAndChinese) {
+  for (const char* lang : {"ru", "zh"}) {
+    ASSERT_TRUE(eng::SystemInfo::SetLanguageOverride(lang));
+    LoadLevel0();
+    InGameCanvas::instance->SwitchToMapEditMode();
+    engine_->RunGameSeconds(2);
+    Shoot(std::string("mapedit-") + lang);
+  }
+  eng::SystemInfo::SetLanguageOverride("");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(HudScreenshots, EveryPanel) {
   stats.fracturesCount = 7;
   stats.totalMoneyEarned = 865;
   stats.goal = sh::LevelGoal{"Level0Goal", 250, "Reach 100 m", sh::GoalProgress::completed};
-  for (const std::string lang : {"en", "ru"}) {
+  for (const std::string lang : {"en", "ru", "zh"}) {
     Shoot(lang, "preplay", [](sh::InGameCanvas&) {});
     Shoot(lang, "mapedit", [](sh::InGameCanvas& h) { h.SwitchToMapEditMode(); });
     Shoot(lang, "drive", [](sh::InGameCanvas& h) {

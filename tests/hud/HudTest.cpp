@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -446,6 +447,42 @@ TEST_F(HudKeys, ADialogTakesTheKeysBeforeThePanelsAndTheJumpButton) {
   EXPECT_FALSE(hud.menuShown()) << "Escape answered the dialog, it did not pause";
   EXPECT_FALSE(hud.dismountButton->GetComponent<sh::CustomButton>()->isPressed());
   EXPECT_FALSE(Game().dismountArrow && Game().dismountArrow->rotationStarted);
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+// Under Russian and Chinese every text the HUD shows is in that language, in its font: a text
+// with letters has letters of that script (key names such as "Enter" may stand beside them).
+TEST_F(Hud, EveryTextIsInTheSystemLanguageWithItsFont) {
+  struct Case {
+    const char* lang;
+    const char* font;
+    char32_t from, to;  // the script's letters
+  };
+  const Case cases[] = {{"ru", "Russian", 0x0400, 0x04FF}, {"zh", "Chinese", 0x4E00, 0x9FFF}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(eng::SystemInfo::SetLanguageOverride(c.lang));
+    InGameCanvas& hud = Load();
+    int checked = 0;
+    for (eng::ui::Text* t : hud.gameObject().GetComponentsInChildren<eng::ui::Text>(true)) {
+      const std::u32string text = eng::ui::DecodeUtf8(t->text);
+      const bool letters = std::any_of(text.begin(), text.end(), [](char32_t ch) {
+        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= 0x0400 && ch <= 0x04FF) ||
+               (ch >= 0x4E00 && ch <= 0x9FFF);
+      });
+      if (!letters) continue;
+      ++checked;
+      EXPECT_TRUE(std::any_of(text.begin(), text.end(), [&](char32_t ch) { return ch >= c.from && ch <= c.to; }))
+          << c.lang << ": \"" << t->text << "\" on " << t->gameObject().name();
+      ASSERT_NE(t->font, nullptr) << c.lang << ": " << t->text;
+      EXPECT_EQ(t->font->name(), c.font) << c.lang << ": " << t->text;
+    }
+    EXPECT_GE(checked, 20) << c.lang;
+  }
 }
 
 }  // namespace
