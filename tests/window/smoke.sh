@@ -54,30 +54,33 @@ near() {  # near r,g,b R,G,B: each channel within 24
 }
 runs() { if [ -f "$work/stats.json" ]; then grep -c '"airTime"' "$work/stats.json" || true; else echo 0; fi; }
 wait_runs() {  # wait_runs N: until N runs are written (the end panel is up)
-  for _ in $(seq 600); do [ "$(runs)" -ge "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 1200); do [ "$(runs)" -ge "$1" ] && return 0; sleep 0.1; done
   fail "run $1 did not end"
 }
-# The pre-play panel is back: the green GAS button at its place, no end panel in the middle.
+# The pre-play panel is back: the green GAS button at its place, no end panel in the middle
+# (polled: a loaded machine may take a while to reload the level).
 expect_preplay() {
-  sleep 1.5
-  xwd -root -silent | convert xwd:- "$work/$1.png"
   local gas centre
-  gas=$(pixel 1120 674)
-  centre=$(pixel 640 300)
-  near "$gas" "67,160,71" || fail "$1: no GAS button after the restart (saw $gas), see $work/$1.png"
-  near "$centre" "38,50,56" && fail "$1: the end panel is still up, see $work/$1.png"
-  echo "smoke: $1 restarted the level"
+  for _ in $(seq 60); do
+    sleep 0.5
+    xwd -root -silent | convert xwd:- "$work/$1.png"
+    gas=$(pixel 1120 674)
+    centre=$(pixel 640 300)
+    if near "$gas" "67,160,71" && ! near "$centre" "38,50,56"; then
+      echo "smoke: $1 restarted the level"
+      return 0
+    fi
+  done
+  fail "$1: no pre-play panel after the restart (GAS $gas, centre $centre), see $work/$1.png"
 }
-
 # First pass: the mouse.
 xdotool mousemove $GAS mousedown 1
 sleep 1.5
 xdotool mouseup 1 mousemove $JUMP mousedown 1
 sleep 0.3
 xdotool mouseup 1 mousemove $GAS mousedown 1
-sleep 6
+wait_runs 1  # the gas is held through the flight, as a player's finger may be
 xdotool mouseup 1
-wait_runs 1
 sleep 1
 xwd -root -silent | convert xwd:- "$work/end-mouse.png"
 xdotool mousemove $RESTART click 1
@@ -87,9 +90,8 @@ expect_preplay restart-mouse
 xdotool keydown space
 sleep 1.5
 xdotool key Return
-sleep 6
-xdotool keyup space
 wait_runs 2
+xdotool keyup space
 sleep 1
 xwd -root -silent | convert xwd:- "$work/end-keyboard.png"
 xdotool key r
