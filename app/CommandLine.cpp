@@ -104,6 +104,7 @@ const OptionHelp kOptionHelp[] = {
     {"--screenshot FILE[@S]", "save the frame at S seconds of real time as PNG (the last frame without @S); "
                               "may be repeated"},
     {"--stats-json FILE", "write each finished run's statistics and the balance to FILE"},
+    {"--settings-url URL", "read the remote settings document from the host URL (default: the build's, none)"},
     {"--host desktop|none", "the host activity: the desktop stand-in (default) or none"},
     {"--list-scenes", "print the scenes of this build, one \"index name\" a line, and exit"},
     {"--help, -h", "print this help and exit"},
@@ -130,7 +131,7 @@ std::string HelpText() {
 const char* UsageLine() {
   return "usage: stickman-hurtle [--headless] [--scene N] [--data-dir DIR] [--lang en|ru|zh|...] [--seed N] "
          "[--frames N] [--max-seconds S] [--autoplay ramp=R,press=T1,release=T2] [--screenshot FILE[@S]] "
-         "[--stats-json FILE] [--host desktop|none] [--list-scenes]";
+         "[--stats-json FILE] [--settings-url URL] [--host desktop|none] [--list-scenes]";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -203,6 +204,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       if (v.empty()) { r.error = "--stats-json needs a file"; return r; }
       o.statsJson = v;
+    } else if (a == "--settings-url") {
+      if (!value(v)) return r;
+      const size_t hostAt = v.rfind("http://", 0) == 0 ? 7 : v.rfind("https://", 0) == 0 ? 8 : 0;
+      if (hostAt == 0 || v.size() == hostAt) { r.error = "bad --settings-url '" + v + "' (an http or https address)"; return r; }
+      o.settingsUrl = v;
     } else if (a == "--host") {
       if (!value(v)) return r;
       if (v != "desktop" && v != "none") { r.error = "bad --host '" + v + "' (desktop or none)"; return r; }

@@ -29,6 +29,7 @@ struct Options {
   std::optional<Autoplay> autoplay;
   std::vector<Screenshot> screenshots;
   std::string statsJson;
+  std::string settingsUrl;  // replaces the build's settings host when set
   std::string host = "desktop";
   bool help = false;
   bool version = false;

@@ -20,6 +20,7 @@
 #include "content/channel/ChannelContent.h"
 #include "content/registry/Content.h"
 #include "engine/core/Preferences.h"
+#include "foundation/BuildSettings.h"
 #include "game/SavedKeys.h"
 
 namespace app {
@@ -91,6 +92,11 @@ int RunGame(const Options& options) {
   eng::Host::ConfigureDesktop(sh::channel::PublisherDesktopHost());
   if (!eng::Host::Select(options.host)) return Refuse("unknown host '" + options.host + "'");
 
+  if (!options.settingsUrl.empty()) {
+    sh::BuildSettings settings = sh::BuildSettings::Get();
+    settings.settingsUrl = options.settingsUrl;
+    sh::BuildSettings::Override(settings);
+  }
   sh::content::RegisterContent();
   if (options.listScenes) {
     for (int i = 0; i < eng::SceneRegistry::count(); ++i)

@@ -2,13 +2,17 @@
 // under a fixed camera; the player's chosen vehicle with its rider and a monster truck behind it
 // drive at full throttle (the menu canvas keeps them there), the rider is thrown off at the
 // barrier and the menu's game controller holds the flight in deep slow motion without paying out.
+// The start-up object reads the remote settings, which may lock the game and show the promotion.
 #include "camera_fx/CameraFollow.h"
+#include "content/crosspromo/CrossPromoPrefab.h"
 #include "content/levels/LevelKit.h"
+#include "crosspromo/CrossPromoManager.h"
 #include "content/menu/Menu.h"
 #include "content/vehicles/VehiclePrefabs.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "game/GameController.h"
+#include "game/GameInitializer.h"
 #include "ui/MainMenuCanvas.h"
 #include "vehicles/VehicleController.h"
 
@@ -45,6 +49,12 @@ void BuildMenuScene(eng::Scene& scene) {
   auto& canvasRoot = eng::CreateObject("Menu");
   sh::MainMenuCanvas& menu = BuildMenuCanvas(canvasRoot, cameraObject);
   menu.enemyController = enemy.GetComponent<sh::VehicleController>();
+
+  // Start-up: the remote settings may lock the game and start the cross-promotion.
+  auto& promoRoot = eng::CreateObject("CrossPromo");
+  const sh::content::crosspromo::CrossPromoObjects promo = sh::content::crosspromo::BuildCrossPromo(promoRoot);
+  auto& initializer = eng::CreateObject("GameInitializer").AddComponent<sh::GameInitializer>();
+  initializer.crossPromoManager = promo.manager;
 }
 
 void RegisterMenuScene() { eng::SceneRegistry::Register(0, "Menu", BuildMenuScene); }

@@ -8,7 +8,7 @@ TEST(CommandLine, ParsesEveryOption) {
   auto r = ParseCommandLine({"--headless", "--scene", "1", "--data-dir", "/tmp/x", "--lang", "ru", "--seed", "42",
                              "--frames", "600", "--max-seconds", "60", "--autoplay", "ramp=0.5,press=1.5,release=1.8",
                              "--screenshot", "a.png@2.5", "--screenshot", "b.png", "--stats-json", "out.json",
-                             "--host", "none"});
+                             "--settings-url", "http://127.0.0.1:8080", "--host", "none"});
   ASSERT_TRUE(r.ok()) << r.error;
   const auto& o = r.options;
   EXPECT_TRUE(o.headless);
@@ -27,6 +27,7 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_DOUBLE_EQ(o.screenshots[0].atSeconds, 2.5);
   EXPECT_LT(o.screenshots[1].atSeconds, 0);
   EXPECT_EQ(o.statsJson, "out.json");
+  EXPECT_EQ(o.settingsUrl, "http://127.0.0.1:8080");
   EXPECT_EQ(o.host, "none");
 }
 
@@ -42,6 +43,7 @@ TEST(CommandLine, RefusesUnknownOptionsAndBadValues) {
       {"--seed", "-3"},     {"--frames", "1.5"},   {"--max-seconds", "nan"},  {"--host", "android"},
       {"--autoplay", "ramp=2"}, {"--autoplay", "press=2,release=1"}, {"--autoplay", "speed=1"},
       {"--screenshot", "a.png@x"}, {"--lang", "en;rm -rf"}, {"--data-dir", ""},
+      {"--settings-url"}, {"--settings-url", "ftp://host"}, {"--settings-url", "file:///etc"}, {"--settings-url", "http://"},
   };
   for (const auto& args : bad) {
     auto r = ParseCommandLine(args);
@@ -62,7 +64,7 @@ TEST(CommandLine, HelpSaysWhatEachOptionDoesAndVersionIsKnown) {
   EXPECT_EQ(text.rfind(app::UsageLine(), 0), 0u) << "the help starts with the usage line";
   // Every option of the usage line has a line of its own that says something about it.
   for (const char* option : {"--headless", "--scene", "--data-dir", "--lang", "--seed", "--frames", "--max-seconds",
-                             "--autoplay", "--screenshot", "--stats-json", "--host", "--help", "--version"}) {
+                             "--autoplay", "--screenshot", "--stats-json", "--settings-url", "--host", "--help", "--version"}) {
     const std::string start = std::string("\n  ") + option;
     const size_t at = text.find(start);
     ASSERT_NE(at, std::string::npos) << option;

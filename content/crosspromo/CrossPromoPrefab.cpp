@@ -1,0 +1,128 @@
+// The promotion canvas at the 1280 x 720 reference resolution. Each layout is a dimmed backdrop
+// with a card: the picture (or the video's rectangle), the promoted application's icon, name and
+// developer, an OPEN button and a close button. The close buttons fade their layout out and
+// restore the sounds a video muted; the canvas adds the store link and stops the video itself.
+#include "content/crosspromo/CrossPromoPrefab.h"
+
+#include <algorithm>
+
+#include "content/shops/ShopKit.h"
+#include "crosspromo/CrossPromoCanvas.h"
+#include "crosspromo/CrossPromoManager.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace sh::content::crosspromo {
+namespace {
+using eng::GameObject;
+using eng::Vec2;
+namespace ui = eng::ui;
+using namespace sh::content::shop;
+
+// The promotion covers the game as a full-screen interstitial does (the fade drives every
+// element's alpha to 1, so the backdrop is opaque).
+constexpr eng::Color kDim = eng::Color::Hex(0x0E151A);
+constexpr eng::Color kOpen = eng::Color::Hex(0x43A047);
+constexpr eng::Color kClose = eng::Color::Hex(0x546E7A);
+constexpr eng::Color kScreen = eng::Color::Hex(0x0B1014);
+
+struct Card {
+  GameObject* root = nullptr;
+  GameObject* media = nullptr;
+  ui::Image* icon = nullptr;
+  ui::Text* name = nullptr;
+  ui::Text* developer = nullptr;
+  ui::Button* open = nullptr;
+  ui::Button* close = nullptr;
+};
+
+// A card of `size` with the media area `media` at its top; the footer holds icon, texts and OPEN.
+Card BuildCard(GameObject& canvasRoot, const std::string& name, Vec2 size, Vec2 media, eng::Ref<CrossPromoCanvas> canvas) {
+  Card c;
+  GameObject& root = StretchNode(name, canvasRoot);
+  c.root = &root;
+  Panel(root, kDim, 0, 0);  // also keeps touches off the game behind
+  GameObject& card = Node("Card", root, kCentre, kCentre, {0, 0}, size);
+  Panel(card, look::kPanel, 24, 4);
+  GameObject& mediaNode = Node("Media", card, kTop, kTop, {0, -20}, media);
+  c.media = &mediaNode;
+  const float footer = size.y - media.y - 40;
+  const float iconSide = std::min(footer - 20, 110.f);
+  GameObject& iconNode = Node("Icon", card, kBottomLeft, {0, 0}, {24, 20 + (footer - 20 - iconSide) / 2},
+                              {iconSide, iconSide});
+  auto& icon = iconNode.AddComponent<ui::Image>();
+  icon.preserveAspect = true;
+  icon.raycastTarget = false;
+  c.icon = &icon;
+  const float textX = 24 + iconSide + 16;
+  const float textW = size.x - textX - 24 - 180 - 12;
+  c.name = &Label(card, "App Name", "", 32, kBottomLeft, {0, 0}, {textX, 20 + footer * 0.45f}, {textW, 44},
+                  ui::TextAnchor::MiddleLeft, look::kText, true);
+  c.developer = &Label(card, "Developer", "", 24, kBottomLeft, {0, 0}, {textX, 24}, {textW, 34},
+                       ui::TextAnchor::MiddleLeft, look::kMuted);
+  c.open = &MakeButton(card, "Open Button", kBottomRight, {1, 0}, {-24, 24}, {180, 72}, kOpen, "OPEN", 34, {});
+  eng::Ref<GameObject> self = &root;
+  c.close = &MakeButton(card, "Close Button", kTopRight, {0.5f, 0.5f}, {-6, -6}, {64, 64}, kClose, "X", 32,
+                        [canvas, self] {
+                          if (!canvas || !self) return;
+                          canvas->CloseNotification();
+                          canvas->FadeNotification(false, *self);
+                        });
+  root.SetActive(false);
+  return c;
+}
+
+CrossPromoInterstitialTarget Interstitial(GameObject& canvasRoot, const std::string& name, Vec2 size, Vec2 media,
+                                          eng::Ref<CrossPromoCanvas> canvas) {
+  Card c = BuildCard(canvasRoot, name, size, media, canvas);
+  auto& picture = c.media->AddComponent<ui::Image>();
+  picture.preserveAspect = true;
+  picture.raycastTarget = false;
+  return {&picture, c.icon, c.name, c.developer, c.close, c.open, c.root};
+}
+
+CrossPromoVideoTarget Video(GameObject& canvasRoot, const std::string& name, Vec2 size, Vec2 media,
+                            eng::Ref<CrossPromoCanvas> canvas) {
+  Card c = BuildCard(canvasRoot, name, size, media, canvas);
+  Panel(*c.media, kScreen, 0, 0).raycastTarget = false;
+  GameObject& screen = Node("Video", *c.media, kCentre, kCentre, {0, 0}, media);
+  auto& player = screen.AddComponent<CrossPromoVideoPlayer>();
+  CrossPromoVideoTarget t;
+  t.videoPlayer = &player;
+  t.appIconImage = c.icon;
+  t.appNameText = c.name;
+  t.developerNameText = c.developer;
+  t.closeButton = c.close;
+  t.openButton = c.open;
+  t.notificationRoot = c.root;
+  t.videoRenderer = &screen;
+  return t;
+}
+
+}  // namespace
+
+CrossPromoObjects BuildCrossPromo(GameObject& parent) {
+  CrossPromoObjects out;
+  GameObject& canvasRoot = eng::CreateObject("Cross Promo Canvas", &parent.transform());
+  ui::RectTransform::Of(canvasRoot);
+  canvasRoot.AddComponent<ui::Canvas>().SetSortingOrder(kSortingOrder);
+  canvasRoot.AddComponent<ui::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  auto& canvas = canvasRoot.AddComponent<CrossPromoCanvas>();
+  eng::Ref<CrossPromoCanvas> self = &canvas;
+  canvas.horizontalInterstitialTarget = Interstitial(canvasRoot, "Horizontal Interstitial", {1040, 640}, {1000, 450}, self);
+  canvas.verticalInterstitialTarget = Interstitial(canvasRoot, "Vertical Interstitial", {620, 690}, {580, 470}, self);
+  canvas.horizontalVideoTarget = Video(canvasRoot, "Horizontal Video", {1040, 640}, {800, 450}, self);
+  canvas.verticalVideoTarget = Video(canvasRoot, "Vertical Video", {620, 690}, {264, 470}, self);
+
+  GameObject& managerObject = eng::CreateObject("Cross Promo Manager", &parent.transform());
+  managerObject.SetActive(false);
+  auto& manager = managerObject.AddComponent<CrossPromoManager>();
+  manager.crossPromoCanvas = &canvas;
+  canvas.manager = &manager;
+  out.manager = &manager;
+  out.canvas = &canvas;
+  return out;
+}
+
+}  // namespace sh::content::crosspromo

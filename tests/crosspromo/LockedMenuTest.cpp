@@ -1,0 +1,121 @@
+// The start scene against a local settings and promotion server: the lock document silences the
+// menu and the promotion appears over it. Saves what the player sees (SH_SCREENSHOT_DIR, else the
+// temporary folder).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "crosspromo/CrossPromoCanvas.h"
+#include "crosspromo/CrossPromoManager.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/net/HttpSettings.h"
+#include "foundation/BuildSettings.h"
+#include "game/GameInitializer.h"
+#include "tests/crosspromo/PromoServer.h"
+#include "tests/menu/MenuFixture.h"
+
+namespace {
+using namespace sh;
+
+class LockedMenu : public menutest::MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    CrossPromoManager::showRateLeft = 0;
+    server_.Serve("/settings/StickmanHurtle/stickman-hurtle.json", R"({"lockApp": true})");
+    server_.Serve("/promo/icons/racer.png", testing_promo::SolidPng(128, 128, 255, 193, 7));
+    server_.Serve("/promo/pictures/racer.png", testing_promo::SolidPng(960, 430, 30, 136, 229));
+    BuildSettings s = BuildSettings::Get();
+    s.settingsUrl = server_.Url("/settings");
+    s.crossPromoBaseUrl = server_.Url("/promo/");
+    BuildSettings::Override(s);
+  }
+  void TearDown() override {
+    CrossPromoManager::showRateLeft = 0;
+    MenuFixture::TearDown();
+  }
+  void Promote(const std::string& type, const std::string& orientation, const std::string& attributes) {
+    server_.Serve("/promo/cross-promo-manager.xml",
+                  "<CrossPromoFtpManager><appsLinks><FtpAppLink><appBundleID>" + BuildSettings::Get().bundleId +
+                      "</appBundleID><fullDirectory>" + server_.Url("/promo/apps/hurtle.xml") +
+                      "</fullDirectory></FtpAppLink></appsLinks></CrossPromoFtpManager>");
+    server_.Serve("/promo/apps/hurtle.xml",
+                  "<CrossPromoApp><targetAppBundleID>com.maker.racer</targetAppBundleID><iconLocalPath>icons/racer.png"
+                  "</iconLocalPath><name>Rocket Racer</name><developer>by QuillmarkStudio</developer><showRate>0"
+                  "</showRate><crossPromoType>" + type + "</crossPromoType><crossPromoOrientation>" + orientation +
+                  "</crossPromoOrientation><closeDelay>2</closeDelay><crossPromoAttributes>" + attributes +
+                  "</crossPromoAttributes></CrossPromoApp>");
+  }
+  // Frames (in real time, as the requests are real) until `shown` holds.
+  bool RunUntil(const std::function<bool()>& shown) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!shown() && std::chrono::steady_clock::now() < until) {
+      engine_->Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return shown();
+  }
+  void Shoot(const std::string& name) {
+    const char* env = std::getenv("SH_SCREENSHOT_DIR");
+    const std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
+    const std::filesystem::path file = dir / ("crosspromo-" + name + ".png");
+    eng::RenderDevice::Get()->SetDrawing(true);
+    engine_->Frame();
+    ASSERT_TRUE(eng::RenderDevice::Get()->SaveScreenshot(file.string())) << file;
+    eng::RenderDevice::Get()->SetDrawing(false);
+    std::printf("screenshot %s\n", file.c_str());
+  }
+  testing_promo::PromoServer server_;
+};
+
+TEST_F(LockedMenu, TheLockSilencesTheMenuAndShowsTheInterstitial) {
+  Promote("interstitial", "horizontal",
+          "<CrossPromoAttribute><name>interstitial</name><value>pictures/racer.png</value></CrossPromoAttribute>");
+  LoadMenu();
+  auto* initializer = engine_->FindObjectOfType<GameInitializer>();
+  ASSERT_NE(initializer, nullptr);
+  eng::GameObject& layout = Find("Horizontal Interstitial");
+  ASSERT_TRUE(RunUntil([&] { return layout.activeSelf(); }));
+  EXPECT_TRUE(initializer->locked());
+  // Every source of the scene is muted (the vehicles' engines set their own volume again each
+  // frame, but stay silent).
+  int sources = 0;
+  for (eng::AudioSource* source : engine_->FindObjectsOfType<eng::AudioSource>(true)) {
+    EXPECT_TRUE(source->mute()) << source->gameObject().name();
+    ++sources;
+  }
+  EXPECT_GT(sources, 0);
+  engine_->RunFrames(60);  // the fade-in ends
+  Shoot("interstitial");
+
+  // The close button waits out the close delay, then fades the notification away.
+  auto* canvas = engine_->FindObjectOfType<CrossPromoCanvas>();
+  ASSERT_NE(canvas, nullptr);
+  eng::ui::Button* close = canvas->horizontalInterstitialTarget.closeButton.get();
+  ASSERT_NE(close, nullptr);
+  EXPECT_FALSE(close->interactable());
+  engine_->RunFrames(90);
+  EXPECT_TRUE(close->interactable());
+  close->Press();
+  engine_->RunFrames(60);
+  EXPECT_FALSE(layout.activeSelf());
+}
+
+TEST_F(LockedMenu, AVerticalVideoPromotionShowsItsLayout) {
+  Promote("video", "vertical",
+          "<CrossPromoAttribute><name>video</name><value>videos/racer.mp4</value></CrossPromoAttribute>"
+          "<CrossPromoAttribute><name>videoOrientation</name><value>vertical</value></CrossPromoAttribute>"
+          "<CrossPromoAttribute><name>videoSize</name><value>720x1280</value></CrossPromoAttribute>");
+  LoadMenu();
+  eng::GameObject& layout = Find("Vertical Video");
+  ASSERT_TRUE(RunUntil([&] { return layout.activeSelf(); }));
+  engine_->RunFrames(60);
+  Shoot("video-vertical");
+}
+
+}  // namespace
