@@ -105,6 +105,9 @@ const OptionHelp kOptionHelp[] = {
                               "may be repeated"},
     {"--stats-json FILE", "write each finished run's statistics and the balance to FILE"},
     {"--settings-url URL", "read the remote settings document from the host URL (default: the build's, none)"},
+    {"--save-replay FILE", "write the run's replay file to FILE (with --scene: the replay starts in that scene)"},
+    {"--replay FILE", "play the replay file FILE by simulating it again, in a scratch data folder, and check that "
+                      "it ends as recorded (a mismatch exits 1)"},
     {"--host desktop|none", "the host activity: the desktop stand-in (default) or none"},
     {"--list-scenes", "print the scenes of this build, one \"index name\" a line, and exit"},
     {"--help, -h", "print this help and exit"},
@@ -131,7 +134,8 @@ std::string HelpText() {
 const char* UsageLine() {
   return "usage: stickman-hurtle [--headless] [--scene N] [--data-dir DIR] [--lang en|ru|zh|...] [--seed N] "
          "[--frames N] [--max-seconds S] [--autoplay ramp=R,press=T1,release=T2] [--screenshot FILE[@S]] "
-         "[--stats-json FILE] [--settings-url URL] [--host desktop|none] [--list-scenes]";
+         "[--stats-json FILE] [--settings-url URL] [--save-replay FILE] [--replay FILE] [--host desktop|none] "
+         "[--list-scenes]";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -174,6 +178,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seed") {
       if (!value(v)) return r;
       if (!ParseUnsigned(v, o.seed)) { r.error = "bad --seed '" + v + "'"; return r; }
+      o.seedGiven = true;
     } else if (a == "--frames") {
       if (!value(v)) return r;
       if (!ParseInt(v, o.frames) || o.frames < 0) { r.error = "bad --frames '" + v + "'"; return r; }
@@ -209,6 +214,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       const size_t hostAt = v.rfind("http://", 0) == 0 ? 7 : v.rfind("https://", 0) == 0 ? 8 : 0;
       if (hostAt == 0 || v.size() == hostAt) { r.error = "bad --settings-url '" + v + "' (an http or https address)"; return r; }
       o.settingsUrl = v;
+    } else if (a == "--save-replay") {
+      if (!value(v)) return r;
+      if (v.empty()) { r.error = "--save-replay needs a file"; return r; }
+      o.saveReplay = v;
+    } else if (a == "--replay") {
+      if (!value(v)) return r;
+      if (v.empty()) { r.error = "--replay needs a file"; return r; }
+      o.replay = v;
     } else if (a == "--host") {
       if (!value(v)) return r;
       if (v != "desktop" && v != "none") { r.error = "bad --host '" + v + "' (desktop or none)"; return r; }
@@ -217,6 +230,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       r.error = "unknown option '" + a + "'";
       return r;
     }
+  }
+  // A replay brings its own scene, seed and input.
+  if (!o.replay.empty()) {
+    if (o.scene >= 0) r.error = "--replay takes its scene from the file; leave out --scene";
+    else if (o.seedGiven) r.error = "--replay takes its seed from the file; leave out --seed";
+    else if (o.autoplay) r.error = "--replay plays the recorded input; leave out --autoplay";
+    else if (!o.saveReplay.empty()) r.error = "--replay and --save-replay cannot be used together";
+  } else if (!o.saveReplay.empty() && o.scene < 0) {
+    r.error = "--save-replay needs --scene N: a replay starts in its scene";
   }
   return r;
 }

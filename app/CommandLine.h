@@ -30,6 +30,9 @@ struct Options {
   std::vector<Screenshot> screenshots;
   std::string statsJson;
   std::string settingsUrl;  // replaces the build's settings host when set
+  std::string saveReplay;  // write the run's replay file here
+  std::string replay;      // play this replay file
+  bool seedGiven = false;
   std::string host = "desktop";
   bool help = false;
   bool version = false;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/render/FramePacer.h"
 #include "engine/render/RenderDevice.h"
 #include "app/Autoplay.h"
+#include "app/ReplaySession.h"
 #include "channel/PublisherHost.h"
 #include "content/channel/ChannelContent.h"
 #include "content/registry/Content.h"
@@ -73,19 +75,35 @@ int DefaultScene() { return 0; }
 
 int RunGame(const Options& options) {
   const bool headless = options.headless || !HasDisplay();
+  // A replay file is read before anything starts: a file that cannot be played changes nothing.
+  std::optional<sh::replay::ReplayFile> replayFile;
+  std::unique_ptr<ScratchFolder> scratch;
+  if (!options.replay.empty()) {
+    std::string why;
+    replayFile = sh::replay::ReplayFile::Load(options.replay, why);
+    if (!replayFile) return Refuse("cannot play --replay " + options.replay + ": " + why);
+    // The replayed run earns and saves like any run; it does so in a folder of its own, so that
+    // the player's progress is neither used nor changed.
+    scratch = std::make_unique<ScratchFolder>();
+    if (!scratch->ok()) return Refuse("cannot play --replay " + options.replay + ": no scratch data folder");
+  }
+  if (!options.saveReplay.empty()) {
+    if (std::string why = UnwritableOutput(options.saveReplay); !why.empty())
+      return Refuse("cannot write --save-replay " + options.saveReplay + ": " + why);
+  }
   if (headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   eng::EngineConfig config;
   config.headless = headless;
-  config.seed = options.seed;
-  config.dataDir = options.dataDir;
+  config.seed = replayFile ? replayFile->seed : options.seed;
+  config.dataDir = scratch ? scratch->path().string() : options.dataDir;
   config.applicationName = "Stickman Hurtle";
   config.applicationId = "stickman-hurtle";
   config.userAgent = "StickmanHurtle/1.0";
   eng::Engine engine(config);
-  eng::LogInfo("Stickman Hurtle starting (", headless ? "headless" : "window", ", seed ", options.seed, ")");
+  eng::LogInfo("Stickman Hurtle starting (", headless ? "headless" : "window", ", seed ", config.seed, ")");
   if (!options.lang.empty() && !eng::SystemInfo::SetLanguageOverride(options.lang))
     return Refuse("unknown language '" + options.lang + "'");
   // The desktop stand-in answers like the publisher's host activity.
@@ -103,7 +121,17 @@ int RunGame(const Options& options) {
       if (eng::SceneRegistry::Has(i)) std::printf("%d %s\n", i, eng::SceneRegistry::NameOf(i).c_str());
     return kExitOk;
   }
-  int scene = options.scene >= 0 ? options.scene : DefaultScene();
+  if (replayFile) {
+    const sh::replay::ReplayFile& f = *replayFile;
+    if (!eng::SceneRegistry::Has(f.scene) || eng::SceneRegistry::NameOf(f.scene) != f.level)
+      return Refuse("cannot play --replay " + options.replay + ": it is for the level '" + f.level + "' (scene " +
+                    std::to_string(f.scene) + "), which this build does not have");
+    if (std::string why = UnusableSettings(f); !why.empty())
+      return Refuse("cannot play --replay " + options.replay + ": " + why);
+    eng::LogInfo("Replay of ", f.level, " (", f.frameCount(), " frames, seed ", f.seed, ") in the scratch folder ",
+                 scratch->path().string());
+  }
+  int scene = replayFile ? replayFile->scene : options.scene >= 0 ? options.scene : DefaultScene();
   if (scene < 0 || !eng::SceneRegistry::Has(scene))
     return Refuse("scene " + std::to_string(scene) + " is not in the build (" +
                   std::to_string(eng::SceneRegistry::count()) + " scenes)");
@@ -142,6 +170,16 @@ int RunGame(const Options& options) {
     eng::DontDestroyOnLoad(driver);
     driver.AddComponent<AutoplayDriver>().settings = *options.autoplay;
   }
+  std::unique_ptr<ReplayPlayback> playback;
+  if (replayFile) {
+    ApplyRunSettings(*replayFile);
+    playback = std::make_unique<ReplayPlayback>(std::move(*replayFile));
+  }
+  // Taken after the autoplay's ramp height went in, before the level reads the settings.
+  std::unique_ptr<ReplayRecording> recording;
+  if (!options.saveReplay.empty())
+    recording = std::make_unique<ReplayRecording>(
+        options.saveReplay, CaptureRunSettings(scene, eng::SceneRegistry::NameOf(scene), options.seed));
   if (!options.statsJson.empty()) {
     eng::GameObject& recorder = eng::CreateObject("StatsRecorder");
     eng::DontDestroyOnLoad(recorder);
@@ -154,7 +192,7 @@ int RunGame(const Options& options) {
   // A plain start opens on the publisher's start screen, which loads the first scene; a chosen
   // scene or an autoplay run goes straight in. The channel layer comes after the start screen,
   // so that it hooks the start screen's buttons too.
-  const bool startScreen = options.scene < 0 && !options.autoplay;
+  const bool startScreen = options.scene < 0 && !options.autoplay && !playback;
   if (startScreen) sh::content::BuildStartScreen(scene);
   sh::content::BuildChannelLayer();
   if (!startScreen) engine.scenes().LoadSceneNow(scene);
@@ -166,9 +204,18 @@ int RunGame(const Options& options) {
   eng::FramePacer pacer(eng::FramePacer::DisplayRate(device));
   double dt = 1.0 / pacer.rate();
   if (!headless) eng::LogInfo("Frames held to the display's ", pacer.rate(), " per second");
-  while (!engine.quitRequested()) {
+  bool replayFailed = false;
+  for (int64_t frame = 0; !engine.quitRequested(); ++frame) {
     if (headless) dt = frameTime;
-    engine.Frame(dt);
+    // A replay's frames are as long as the recorded ones, so that the physics steps fall as they did.
+    const double frameDt = playback && playback->playing(frame) ? playback->BeforeFrame(frame) : dt;
+    engine.Frame(frameDt);
+    if (recording) recording->FrameDone(frame, frameDt);
+    if (playback) {
+      if (!playback->checked() && playback->AfterFrame(frame)) replayFailed = !playback->matched();
+      // Headless, the replay ends with the recorded frames; a window stays open on its end.
+      if (headless && !playback->playing(frame + 1)) break;
+    }
     const double realNow = eng::Time::unscaledTime();
     for (auto it = pending.begin(); it != pending.end();) {
       if (it->atSeconds >= 0 && realNow >= it->atSeconds) {
@@ -187,6 +234,17 @@ int RunGame(const Options& options) {
   }
   for (auto& s : pending)  // shots without a time, or past the end
     if (!SaveScreenshot(device, s.file, " (last frame)")) report->Fail("screenshot " + s.file);
+  if (playback && !playback->checked()) {
+    eng::LogError("Replay stopped before the recorded run's end; it was not checked");
+    replayFailed = true;
+  }
+  if (recording) {
+    std::string error;
+    if (!recording->Finish(error)) {
+      eng::LogError("Replay not written to ", options.saveReplay, ": ", error);
+      report->Fail("replay " + options.saveReplay);
+    }
+  }
   engine.Shutdown();
   if (!eng::Preferences::Save()) report->Fail("saved progress");
   eng::LogInfo("Stopped after ", eng::Time::frameCount(), " frames, ", eng::Time::unscaledTime(), " s");
@@ -196,7 +254,7 @@ int RunGame(const Options& options) {
     eng::LogError("Not written: ", what);
     return kExitFailed;
   }
-  return kExitOk;
+  return replayFailed ? kExitFailed : kExitOk;
 }
 
 }  // namespace app

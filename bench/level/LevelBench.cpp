@@ -24,6 +24,7 @@
 #include "engine/render/RenderDevice.h"
 #include "game/GameController.h"
 #include "game/SavedKeys.h"
+#include "replay/RunRecorder.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ double PeakRssMiB() {
 // height saved, as the app sets it up.
 class Level0Session {
  public:
-  explicit Level0Session(bool drawing) {
+  explicit Level0Session(bool drawing, bool recording = true) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
@@ -76,6 +77,11 @@ class Level0Session {
     device_ = eng::RenderDevice::Get();
     if (device_) device_->SetDrawing(drawing);
     ok_ = engine_->scenes().LoadSceneNow(1);
+    // Without the pose recorder, for its cost.
+    if (auto* recorder = eng::FindObjectOfType<sh::replay::RunRecorder>(); recorder && !recording) {
+      recorder->SetEnabled(false);
+      eng::Destroy(recorder);
+    }
   }
   ~Level0Session() {
     eng::Input::ClearScript();
@@ -124,14 +130,16 @@ class Level0Session {
 
 // Whole run, spawn to payout. Argument 0: the renderer is attached (the HUD needs it) but frames
 // are not drawn, the run's simulation cost; 1: every frame drawn and presented, as the app does.
+// The second argument: 1 with the level's pose recorder (as played), 0 without it.
 void BM_Level0Run(benchmark::State& state) {
   const bool drawing = state.range(0) != 0;
+  const bool recording = state.range(1) != 0;
   double gameSeconds = 0, realSeconds = 0, wallSeconds = 0;
   int64_t frames = 0;
   bool attached = false, finished = true;
   for (auto _ : state) {
     state.PauseTiming();
-    auto session = std::make_unique<Level0Session>(drawing);
+    auto session = std::make_unique<Level0Session>(drawing, recording);
     if (!session->ok()) {
       state.SkipWithError("level 0 did not load");
       return;
@@ -161,10 +169,10 @@ void BM_Level0Run(benchmark::State& state) {
   state.counters["us_per_frame"] = wallSeconds * 1e6 / static_cast<double>(frames);
   state.counters["peak_rss_MiB"] = PeakRssMiB();
   state.SetLabel(std::string("renderer ") + (attached ? "attached" : "absent") +
-                 (drawing ? ", drawing every frame" : ", not drawing"));
+                 (drawing ? ", drawing every frame" : ", not drawing") + (recording ? ", recording" : ", no recorder"));
 }
-BENCHMARK(BM_Level0Run)->Arg(0)->ArgName("drawing")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Level0Run)->Arg(1)->ArgName("drawing")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Level0Run)->Args({0, 1})->Args({0, 0})->ArgNames({"drawing", "recording"})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Level0Run)->Args({1, 1})->ArgNames({"drawing", "recording"})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Plays level 0 (not drawing) until the stickman is off the vehicle and slow motion holds.
 std::unique_ptr<Level0Session> InFlight() {

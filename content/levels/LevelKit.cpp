@@ -14,6 +14,7 @@
 #include "game/RaceStatsManager.h"
 #include "levels/MapEditorManager.h"
 #include "levels/Ramp.h"
+#include "replay/RunRecorder.h"
 #include "stickman/StickmanPlayer.h"
 #include "ui/CanvasManager.h"
 #include "ui/InGameCanvas.h"
@@ -139,6 +140,8 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
   auto& stats = managers.AddComponent<sh::RaceStatsManager>();
   stats.levelMoneyModifier = layout.levelMoneyModifier;
   core.gameController = &controller;
+  // Every body's pose per physics step, for the replay of the run.
+  managers.AddComponent<sh::replay::RunRecorder>();
 
   auto& editorObject = eng::CreateObject("MapEditorManager");
   auto& editor = editorObject.AddComponent<sh::MapEditorManager>();

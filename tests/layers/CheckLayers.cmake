@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.22)
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: ROOT is not set")
 endif()
-set(SUBSYSTEMS foundation game stickman outfits vehicles camera_fx levels ui ads crosspromo channel)
+set(SUBSYSTEMS foundation game stickman outfits vehicles camera_fx levels ui ads crosspromo channel replay)
 
 function(layer_of path out)
   string(REGEX MATCH "^[^/]+" top "${path}")

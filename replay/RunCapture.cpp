@@ -1,0 +1,101 @@
+#include "replay/RunCapture.h"
+
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/GameController.h"
+#include "game/RaceStatsManager.h"
+#include "stickman/StickmanPlayer.h"
+
+namespace sh::replay {
+namespace {
+
+// FNV-1a over the bits of the values.
+struct Hash {
+  uint64_t value = 1469598103934665603ull;
+  void Add(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    for (int i = 0; i < 4; ++i) {
+      value ^= (bits >> (8 * i)) & 0xffu;
+      value *= 1099511628211ull;
+    }
+  }
+};
+
+}  // namespace
+
+void InputRecorder::Capture(int64_t frame, std::vector<InputEvent>& out) {
+  using eng::Input::KeyCode;
+  for (size_t k = 1; k < held_.size(); ++k) {
+    const bool now = eng::Input::GetKey(static_cast<KeyCode>(k));
+    if (now == held_[k]) continue;
+    held_[k] = now;
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::key;
+    e.key = static_cast<int>(k);
+    e.down = now;
+    out.push_back(e);
+  }
+  const bool down = eng::Input::GetMouseButton(0);
+  const eng::Vec2 at = eng::Input::mousePosition();
+  // The pointer counts while pressed, and where it was let go.
+  if (down != pointerDown_ || (down && (at.x != pointerAt_.x || at.y != pointerAt_.y))) {
+    InputEvent e;
+    e.frame = frame;
+    e.kind = InputEvent::Kind::pointer;
+    e.x = at.x;
+    e.y = at.y;
+    e.down = down;
+    out.push_back(e);
+    pointerDown_ = down;
+    pointerAt_ = at;
+  }
+}
+
+void InputPlayer::Apply(int64_t frame) {
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    const InputEvent& e = events_[next_++];
+    if (e.kind == InputEvent::Kind::key)
+      eng::Input::ScriptKey(static_cast<eng::Input::KeyCode>(e.key), e.down);
+    else
+      eng::Input::ScriptPointer({e.x, e.y}, e.down);
+  }
+}
+
+RunOutcome CaptureOutcome(int64_t frame) {
+  RunOutcome o;
+  o.frame = frame;
+  GameController* game = GameController::instance.get();
+  if (game && game->finishedRuns() > 0 && RaceStatsManager::instance) {
+    const RaceStats& s = RaceStatsManager::instance->currentRaceStats;
+    o.finished = true;
+    o.airTime = s.airTime;
+    o.maxHeight = s.maxHeight;
+    o.maxDistance = s.maxDistance;
+    o.fracturesCount = s.fracturesCount;
+    o.totalMoneyEarned = s.totalMoneyEarned;
+  }
+  if (game && game->player) {
+    const eng::Vec3 p = game->player->transform().position();
+    o.playerX = p.x;
+    o.playerY = p.y;
+  }
+  Hash hash;
+  for (eng::Rigidbody* body : eng::FindObjectsOfType<eng::Rigidbody>()) {
+    const eng::Vec3 p = body->position();
+    const eng::Quat q = body->rotation();
+    hash.Add(p.x);
+    hash.Add(p.y);
+    hash.Add(q.z);
+    hash.Add(q.w);
+    ++o.bodies;
+  }
+  o.poseHash = hash.value;
+  return o;
+}
+
+}  // namespace sh::replay

@@ -1,0 +1,34 @@
+#pragma once
+// Records the pose of every active body after each physics step of the level into a bounded
+// PoseRecording (60 s of game time at 50 steps per second by default). The level kit puts one in
+// every level; the replay screen and the tests read recording().
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "replay/PoseRecording.h"
+
+namespace sh::replay {
+
+class RunRecorder : public eng::Component {
+ public:
+  RecordingLimits limits;  // read when the recorder starts
+
+  void Start() override;
+  void OnDestroy() override;
+
+  // Physics steps recorded since the level started (step 0 is the pose after the first step).
+  int64_t stepsRecorded() const { return nextStep_; }
+  const PoseRecording& recording() const { return *recording_; }
+  bool paused() const { return paused_; }
+  // While paused (the replay screen shows the recording) no steps are added.
+  void SetPaused(bool paused) { paused_ = paused; }
+
+ private:
+  eng::Routine Record();
+  void RecordStep();
+  std::unique_ptr<PoseRecording> recording_ = std::make_unique<PoseRecording>(RecordingLimits{1, 1});
+  int64_t nextStep_ = 0;
+  bool paused_ = false;
+};
+
+}  // namespace sh::replay
