@@ -5,7 +5,8 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 DEMO_DIR ?= out/demo
 
-.PHONY: deps configure build run demo test bench fuzz fuzz-build soak clean
+.PHONY: deps configure build run demo test bench fuzz fuzz-build soak campaign-build gallery campaign-soak campaign-search \
+  clean
 
 deps:
 	./tools/install-deps.sh
@@ -58,6 +59,26 @@ soak: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSH_SANITIZE=ON -DSH_BUILD_BENCH=OFF
 	cmake --build $(TEST_BUILD) -j $(JOBS) --target stickman-hurtle
 	python3 tools/soak.py --game $(TEST_BUILD)/stickman-hurtle --runs $(N) --jobs $(JOBS) --out $(SOAK_OUT)
+
+# The campaign's long runs, in the test build: every level mid-run and its end panel written to
+# out/gallery/; ten varied runs on every level; the goal player's search on every goal level.
+CAMPAIGN_TESTS = SH_RESOURCES=$(CURDIR)/$(TEST_BUILD)/resources ./$(TEST_BUILD)/tests/campaign/campaign_tests \
+  --gtest_also_run_disabled_tests
+
+campaign-build: deps
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSH_SANITIZE=ON -DSH_BUILD_BENCH=OFF
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target campaign_tests goalplayer
+
+gallery: campaign-build
+	mkdir -p out/gallery
+	SH_GALLERY_DIR=$(CURDIR)/out/gallery $(CAMPAIGN_TESTS) --gtest_filter='CampaignGallery.*'
+	@echo "gallery: every level mid-run and its end panel are in out/gallery"
+
+campaign-soak: campaign-build
+	SH_CAMPAIGN_RUNS=10 $(CAMPAIGN_TESTS) --gtest_filter='CampaignRuns.*'
+
+campaign-search: campaign-build
+	$(CAMPAIGN_TESTS) --gtest_filter='CampaignSearch.*'
 
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSH_BUILD_TESTS=OFF

@@ -124,12 +124,14 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
     cameraOptions.mapEditOverview.center = {(left + right) / 2, size / 2, 0};
     cameraOptions.mapEditOverview.size = size;
   }
-  cameraOptions.background = Color::Hex(0xDDEFF9);
+  cameraOptions.background = layout.scenery.background;
   sh::CameraFollow& follow = sh::content::BuildFollowCamera(cameraOptions);
+  follow.states.insert(follow.states.end(), layout.cameraStates.begin(), layout.cameraStates.end());
   core.camera = &follow;
-  BuildSky(follow.gameObject());
-  BuildParallax(follow.gameObject());
-  BuildGround(layout.spawnX - 60, layout.fieldLength + 40);
+  BuildSky(follow.gameObject(), layout.scenery);
+  BuildParallax(follow.gameObject(), layout.scenery);
+  const float groundEnd = layout.groundEnd >= 0 ? layout.groundEnd : layout.fieldLength + 40;
+  BuildGround(layout.spawnX - 60, groundEnd, layout.scenery);
 
   sh::Ramp& ramp = BuildRamp(layout);
   core.ramp = &ramp;
@@ -167,6 +169,7 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
   auto& vehicles = vehicleObject.AddComponent<sh::VehicleManager>();
   vehicles.presets = content::vehicles::VehiclePresets();
   vehicles.stickmanPlayerTemplate = content::vehicles::RiderPrefab();
+  core.vehicles = &vehicles;
   eng::Ref<sh::MapEditorManager> editorRef(&editor);
   vehicles.vehicleSpawnPosition = [editorRef]() {
     return editorRef ? editorRef->GetVehicleSpawnPosition() : eng::Vec3{};

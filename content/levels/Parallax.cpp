@@ -129,10 +129,10 @@ void BuildBuildings(eng::GameObject& camera) {
   }
 }
 
-void BuildHillsStrip(eng::GameObject& camera) {
+void BuildHillsStrip(eng::GameObject& camera, const SceneryStyle& style) {
   auto& strip = Strip(camera, "Hills", kHillsFactor, 42);
   auto& cycle = *strip.GetComponent<sh::SpriteCycle>();
-  const Color far = Color::Hex(0x9CC5A1), near = Color::Hex(0x86B98A);
+  const Color far = style.farHills, near = style.nearHills;
   for (int i = 0; i < kStripPieces; ++i) {
     auto& piece = eng::CreateObject("hill", &strip.transform());
     const Color c = i % 2 ? near : far;
@@ -152,10 +152,10 @@ void BuildHillsStrip(eng::GameObject& camera) {
 
 }  // namespace
 
-void BuildParallax(eng::GameObject& camera) {
+void BuildParallax(eng::GameObject& camera, const SceneryStyle& style) {
   BuildClouds(camera);
   BuildBuildings(camera);
-  BuildHillsStrip(camera);
+  BuildHillsStrip(camera, style);
 }
 
 }  // namespace content::levels

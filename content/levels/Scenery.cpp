@@ -62,7 +62,31 @@ SpriteRenderer& AddShape(eng::GameObject& o, SpriteShape shape, Color color, int
   return Shape(o, shape, color, order);
 }
 
-void BuildSky(eng::GameObject& camera) {
+namespace styles {
+SceneryStyle Meadow() { return {}; }
+SceneryStyle Dusk() {
+  return {Color::Hex(0x33303F), Color::Hex(0x8A6A8F), Color::Hex(0xE3B7A0), Color::Hex(0xB5838D),
+          Color::Hex(0xF6D5B8), 0.6f};
+}
+SceneryStyle Desert() {
+  return {Color::Hex(0x6B4F3A), Color::Hex(0xE0B36A), Color::Hex(0xF1D7A7), Color::Hex(0xDDB27C),
+          Color::Hex(0xF8EBD2), 0.5f};
+}
+SceneryStyle Night() {
+  return {Color::Hex(0x23262E), Color::Hex(0x4F6D7A), Color::Hex(0x5C6F91), Color::Hex(0x415A77),
+          Color::Hex(0x1F2A44), 0.75f};
+}
+SceneryStyle Coast() {
+  return {Color::Hex(0x5A5045), Color::Hex(0xE8D8A8), Color::Hex(0xA8D5E2), Color::Hex(0x9CC5A1),
+          Color::Hex(0xD8F0FA), 0.2f};
+}
+SceneryStyle Hell() {
+  return {Color::Hex(0x2B1B1B), Color::Hex(0xB23A48), Color::Hex(0xD98E73), Color::Hex(0x9E4A4A),
+          Color::Hex(0xE07A5F), 0.7f};
+}
+}  // namespace styles
+
+void BuildSky(eng::GameObject& camera, const SceneryStyle& style) {
   // Bands from a pale horizon to a deeper blue, carried by the camera so they always fill the view.
   const std::array<Color, 6> bands = {Color::Hex(0xE9F4FB), Color::Hex(0xDDEFF9), Color::Hex(0xCDE7F6),
                                       Color::Hex(0xBADDF2), Color::Hex(0xA6D2EE), Color::Hex(0x93C6EA)};
@@ -72,18 +96,19 @@ void BuildSky(eng::GameObject& camera) {
   for (size_t i = 0; i < bands.size(); ++i) {
     auto& b = eng::CreateObject("band", &sky.transform());
     b.transform().SetLocalPosition({0, -60.f + bandHeight * static_cast<float>(i) + bandHeight / 2, 0});
-    auto& s = Shape(b, SpriteShape::Rectangle, bands[i], kSkyOrder);
+    const Color band = Color::Lerp(bands[i], style.background, style.skyTint);
+    auto& s = Shape(b, SpriteShape::Rectangle, band, kSkyOrder);
     s.size = {400, bandHeight + 0.2f};
   }
   // The clouds drift with the parallax (BuildParallax).
 }
 
-void BuildHills(float fromX, float toX) {
+void BuildHills(float fromX, float toX, const SceneryStyle& style) {
   auto& hills = eng::CreateObject("Hills");
   // Two rows: far pale hills and nearer greener ones.
   for (int row = 0; row < 2; ++row) {
     const float spacing = row == 0 ? 38.f : 26.f;
-    const Color c = row == 0 ? Color::Hex(0xB7D3C2) : Color::Hex(0x8DBA8F);
+    const Color c = row == 0 ? style.farHills : style.nearHills;
     int i = 0;
     for (float x = fromX; x < toX; x += spacing, ++i) {
       auto& h = eng::CreateObject("hill", &hills.transform());
@@ -95,11 +120,11 @@ void BuildHills(float fromX, float toX) {
   }
 }
 
-eng::GameObject& BuildGround(float x0, float x1) {
+eng::GameObject& BuildGround(float x0, float x1, const SceneryStyle& style, float top) {
   auto& ground = eng::CreateObject("Ground");
-  const float depth = 30.f;
-  ground.transform().SetPosition({(x0 + x1) / 2, -depth / 2, 0});
-  auto& body = Shape(ground, SpriteShape::Rectangle, Color::Hex(0x3B3F46), kGroundOrder);
+  const float depth = 30.f + top;
+  ground.transform().SetPosition({(x0 + x1) / 2, top - depth / 2, 0});
+  auto& body = Shape(ground, SpriteShape::Rectangle, style.ground, kGroundOrder);
   body.size = {x1 - x0, depth};
   auto& col = ground.AddComponent<eng::BoxCollider>();
   col.SetSize({x1 - x0, depth, 1});
@@ -110,8 +135,8 @@ eng::GameObject& BuildGround(float x0, float x1) {
   // The lighter top edge.
   auto& edge = eng::CreateObject("GroundTop", &ground.transform());
   edge.transform().SetLocalPosition({0, depth / 2 - 0.15f, -0.1f});
-  auto& top = Shape(edge, SpriteShape::Rectangle, Color::Hex(0x6E8B5E), kGroundOrder + 1);
-  top.size = {x1 - x0, 0.3f};
+  auto& edgeLook = Shape(edge, SpriteShape::Rectangle, style.groundTop, kGroundOrder + 1);
+  edgeLook.size = {x1 - x0, 0.3f};
   return ground;
 }
 

@@ -1,0 +1,81 @@
+// Every level of the campaign as a player meets it, measured:
+//  - a whole headless run of each level (spawn to payout, not drawing), with the goal player's
+//    input; game seconds per wall second and the process's resident-set high-water mark;
+//  - a drawn frame at 1280 x 720 shortly after the throw, on the most crowded levels.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "content/levels/Levels.h"
+#include "engine/render/RenderDevice.h"
+#include "tools/goalplayer/GoalPlayer.h"
+
+namespace {
+
+// Peak resident set of the process so far, in MiB.
+double PeakRssMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kib = 0;
+      status >> kib;
+      return kib / 1024.0;
+    }
+    std::getline(status, key);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+const goalplayer::Settings kRun{0.6f, 1.2, 1.5, 0};
+
+void BM_LevelRun(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  goalplayer::PlayOptions options;
+  options.watchBodies = false;
+  double game = 0, wall = 0;
+  bool finished = true;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const goalplayer::Outcome o = goalplayer::Play(level, kRun, options);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    game += o.gameSeconds;
+    finished = finished && o.finished;
+  }
+  if (!finished) state.SkipWithError("the run did not end by itself");
+  state.counters["game_s_per_wall_s"] = game / wall;
+  state.counters["game_s"] = game / static_cast<double>(state.iterations());
+  state.counters["peak_rss_MiB"] = PeakRssMiB();
+  state.SetLabel(content::levels::Level(level).key);
+}
+BENCHMARK(BM_LevelRun)->DenseRange(0, content::levels::kLevelCount - 1)->ArgName("level")
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The draw alone, of the level in flight shortly after the throw.
+void BM_LevelFlightDraw(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  goalplayer::PlayOptions options;
+  options.watchBodies = false;
+  bool measured = false;
+  options.atMidRun = [&] {
+    eng::RenderDevice* device = eng::RenderDevice::Get();
+    if (!device) return;
+    state.SetLabel(std::string(content::levels::Level(level).key) + " " + std::to_string(device->width()) + " x " +
+                   std::to_string(device->height()));
+    for (auto _ : state) device->Render();
+    measured = true;
+  };
+  goalplayer::Play(level, kRun, options);
+  if (!measured) state.SkipWithError("the level never got in flight, or there is no renderer");
+}
+BENCHMARK(BM_LevelFlightDraw)->Arg(1)->Arg(3)->Arg(4)->Arg(9)->Arg(11)->Arg(17)->ArgName("level")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

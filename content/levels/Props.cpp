@@ -1,0 +1,191 @@
+#include "content/levels/Props.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "stickman/StickmanPhysicsController.h"
+#include "stickman/StickmanPhysicsLimb.h"
+#include "stickman/StickmanPlayer.h"
+
+namespace content::levels {
+namespace {
+
+using eng::Color;
+using eng::SpriteRenderer;
+using eng::SpriteShape;
+using eng::Vec2;
+using eng::Vec3;
+
+// The crate's wood, its boards' outline, and how hard a hit must be to pull boards apart (newtons
+// of joint reaction: a stickman landing at speed breaks it, its own weight in a stack does not).
+const Color kWood = Color::Hex(0xC8893E);
+const Color kWoodDark = Color::Hex(0x7A4E1F);
+constexpr float kCrateBreakForce = 900.f;
+constexpr float kBoardDensity = 25.f;  // kilograms per square metre
+
+Color Darker(Color c) { return Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a}; }
+
+void BoxLook(eng::GameObject& o, Vec2 size, Color color, int order) {
+  auto& outline = o.AddComponent<SpriteRenderer>();
+  outline.shape = SpriteShape::RoundedBox;
+  outline.cornerRadius = std::min(0.08f, std::min(size.x, size.y) / 4);
+  outline.size = size;
+  outline.color = Darker(color);
+  outline.sortingOrder = order;
+  const float inset = std::min(0.08f, std::min(size.x, size.y) / 5);
+  auto& fillObject = eng::CreateObject("fill", &o.transform());
+  auto& fill = fillObject.AddComponent<SpriteRenderer>();
+  fill.shape = SpriteShape::RoundedBox;
+  fill.cornerRadius = outline.cornerRadius / 2;
+  fill.size = {size.x - 2 * inset, size.y - 2 * inset};
+  fill.color = color;
+  fill.sortingOrder = order + 1;
+}
+
+eng::Rigidbody& Board(eng::GameObject& crate, Vec2 center, Vec2 size) {
+  auto& board = eng::CreateObject("board", &crate.transform());
+  board.transform().SetPosition({center.x, center.y, 0});
+  BoxLook(board, size, kWood, 8);
+  // A diagonal brace across each board, as crates are nailed.
+  auto& brace = eng::CreateObject("brace", &board.transform());
+  auto& line = brace.AddComponent<SpriteRenderer>();
+  line.shape = SpriteShape::Line;
+  line.points = {{-size.x / 2 + 0.08f, -size.y / 2 + 0.08f}, {size.x / 2 - 0.08f, size.y / 2 - 0.08f}};
+  line.lineWidth = 0.07f;
+  line.color = kWoodDark;
+  line.sortingOrder = 10;
+  auto& body = board.AddComponent<eng::Rigidbody>();
+  body.SetMass(kBoardDensity * size.x * size.y);
+  board.AddComponent<eng::BoxCollider>().SetSize({size.x, size.y, 1});
+  return body;
+}
+
+void Weld(eng::Rigidbody& a, eng::Rigidbody& b, Vec3 worldPoint) {
+  auto& joint = a.gameObject().AddComponent<eng::HingeJoint>();
+  joint.SetConnectedBody(&b);
+  const Vec3 p = a.transform().position();
+  joint.SetAnchor({worldPoint.x - p.x, worldPoint.y - p.y, 0});
+  joint.SetUseLimits(true);
+  joint.SetLimits({0, 0});
+  joint.SetBreakForce(kCrateBreakForce);
+}
+
+}  // namespace
+
+eng::GameObject& StaticBlock(const std::string& name, Vec2 center, Vec2 size, Color color, float angle, int order) {
+  auto& o = eng::CreateObject(name);
+  o.transform().SetPosition({center.x, center.y, 0});
+  o.transform().SetRotation(eng::Quat::Euler(0, 0, angle));
+  BoxLook(o, size, color, order);
+  o.AddComponent<eng::BoxCollider>().SetSize({size.x, size.y, 1});
+  return o;
+}
+
+eng::GameObject& LooseBlock(const std::string& name, Vec2 center, Vec2 size, Color color, float mass, float angle) {
+  auto& o = eng::CreateObject(name);
+  o.transform().SetPosition({center.x, center.y, 0});
+  o.transform().SetRotation(eng::Quat::Euler(0, 0, angle));
+  BoxLook(o, size, color, 8);
+  o.AddComponent<eng::Rigidbody>().SetMass(mass);
+  o.AddComponent<eng::BoxCollider>().SetSize({size.x, size.y, 1});
+  return o;
+}
+
+eng::GameObject& Crate(Vec2 base, float size) {
+  auto& crate = eng::CreateObject("Crate");
+  crate.transform().SetPosition({base.x, base.y, 0});
+  const float h = size / 2;
+  // Four quarter boards: bottom-left, bottom-right, top-right, top-left, welded in a ring.
+  eng::Rigidbody* boards[4] = {
+      &Board(crate, {base.x - h / 2, base.y + h / 2}, {h, h}),
+      &Board(crate, {base.x + h / 2, base.y + h / 2}, {h, h}),
+      &Board(crate, {base.x + h / 2, base.y + 3 * h / 2}, {h, h}),
+      &Board(crate, {base.x - h / 2, base.y + 3 * h / 2}, {h, h}),
+  };
+  const Vec3 c{base.x, base.y + h, 0};
+  Weld(*boards[0], *boards[1], c + Vec3{0, -h / 2, 0});
+  Weld(*boards[1], *boards[2], c + Vec3{h / 2, 0, 0});
+  Weld(*boards[2], *boards[3], c + Vec3{0, h / 2, 0});
+  Weld(*boards[3], *boards[0], c + Vec3{-h / 2, 0, 0});
+  return crate;
+}
+
+void CrateStack(float x, int columns, int rows, float size, bool pyramid, float baseY) {
+  const float gap = 0.04f;
+  for (int row = 0; row < rows; ++row) {
+    const int n = pyramid ? columns - row : columns;
+    if (n <= 0) break;
+    const float width = static_cast<float>(n) * (size + gap);
+    for (int i = 0; i < n; ++i) {
+      const float cx = x - width / 2 + (size + gap) * (static_cast<float>(i) + 0.5f);
+      Crate({cx, baseY + static_cast<float>(row) * (size + gap)}, size);
+    }
+  }
+}
+
+sh::StickmanPlayer& Ragdoll(Vec3 feet) {
+  const eng::Prefab* prefab = eng::Prefabs::Find("StickmanRagdoll");
+  if (!prefab) {
+    // The content registers the stickman before any level; a level built without it gets an
+    // empty stand-in rather than a crash.
+    eng::LogError("Level prop: the prefab StickmanRagdoll is not registered");
+    return eng::CreateObject("Stickman").AddComponent<sh::StickmanPlayer>();
+  }
+  auto& root = eng::Instantiate(*prefab, feet);
+  auto* player = root.GetComponent<sh::StickmanPlayer>();
+  return player ? *player : root.AddComponent<sh::StickmanPlayer>();
+}
+
+void Rope(Vec2 top, eng::Rigidbody& body, Vec3 anchorOnBody, int segments) {
+  const Vec3 end3 = body.transform().TransformPoint(anchorOnBody);
+  const Vec2 end{end3.x, end3.y};
+  const Vec2 step = (end - top) * (1.f / static_cast<float>(segments));
+  eng::Rigidbody* previous = nullptr;
+  auto& rope = eng::CreateObject("Rope");
+  for (int i = 0; i < segments; ++i) {
+    const Vec2 a = top + step * static_cast<float>(i);
+    auto& link = eng::CreateObject("link", &rope.transform());
+    link.transform().SetPosition({a.x, a.y, 0});
+    auto& look = link.AddComponent<SpriteRenderer>();
+    look.shape = SpriteShape::Line;
+    look.points = {{0, 0}, step};
+    look.lineWidth = 0.06f;
+    look.color = Color::Hex(0xEDE6D6);
+    look.sortingOrder = 3;
+    auto& rb = link.AddComponent<eng::Rigidbody>();
+    rb.SetMass(0.2f);
+    rb.SetAngularDrag(1.f);
+    rb.SetDetectCollisions(false);
+    auto& hinge = link.AddComponent<eng::HingeJoint>();
+    if (previous) hinge.SetConnectedBody(previous);  // else hung from the world at `top`
+    hinge.SetAnchor({0, 0, 0});
+    previous = &rb;
+  }
+  auto& tie = body.gameObject().AddComponent<eng::HingeJoint>();
+  tie.SetConnectedBody(previous);
+  tie.SetAnchor(anchorOnBody);
+}
+
+sh::StickmanPlayer& Puppet(float x, float beamY, float drop) {
+  sh::StickmanPlayer& puppet = Ragdoll({x, beamY - drop, 0});
+  sh::StickmanPhysicsController* physics = puppet.PhysicsController();
+  if (!physics) return puppet;
+  struct Tie {
+    const char* limb;
+    float dx;
+  };
+  for (const Tie& tie : {Tie{"head", 0.f}, Tie{"rarm2", 0.9f}, Tie{"larm2", -0.9f}}) {
+    sh::StickmanPhysicsLimb* limb = physics->GetLimb(tie.limb);
+    if (!limb || !limb->rb) continue;
+    Rope({x + tie.dx, beamY}, *limb->rb, {0, 0, 0}, 5);
+  }
+  return puppet;
+}
+
+}  // namespace content::levels

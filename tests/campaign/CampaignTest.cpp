@@ -1,0 +1,183 @@
+// The campaign as a player meets it: each level's goal completed with settings the goal player
+// found (kept below, so that the test replays them), runs on every level ending by themselves
+// with sane statistics and bodies, and the campaign table agreeing with the reward data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "content/levels/Levels.h"
+#include "engine/platform/SystemInfo.h"
+#include "tools/goalplayer/GoalPlayer.h"
+#include "ui/Localization.h"
+
+namespace {
+
+using content::levels::kLevelCount;
+using content::levels::Level;
+using goalplayer::Outcome;
+using goalplayer::Settings;
+
+// The vehicle shop's prices, in shop order (bicycle, shopping cart, motorbike, go-kart, truck).
+constexpr int kVehiclePrice[] = {0, 1500, 4000, 7500, 12000};
+
+// A player who can pay for a level could have paid for a vehicle as dear instead: the vehicles
+// a goal may use are those no dearer than the level (the bicycle alone on level 0).
+bool OwnableBy(int level, int vehicle) { return kVehiclePrice[vehicle] <= Level(level).price; }
+
+struct Found {
+  int level;
+  Settings settings;
+};
+
+// Settings the goal player's search found (goalplayer --level N --seed 1), replayed here.
+const std::vector<Found> kFound = {
+    {0, {0.15f, 0.35, 0.80, 0}},
+};
+
+// Every run on every level: ends by itself within 30 s of game time, finite, nothing thrown
+// out of the world, no limb faster than 200 m/s.
+void ExpectSoundRun(int level, const Settings& s, const Outcome& o) {
+  const std::string what = "level " + std::to_string(level) + " " + goalplayer::Describe(s) + ": " +
+                           goalplayer::Describe(o);
+  EXPECT_TRUE(o.loaded) << what;
+  EXPECT_TRUE(o.finished) << what;
+  EXPECT_LT(o.gameSeconds, 30.0) << what;
+  EXPECT_TRUE(o.finite) << what;
+  EXPECT_FALSE(o.bodyLeftWorld) << what;
+  EXPECT_LT(o.maxLimbSpeed, 200.f) << what;
+  EXPECT_GE(o.airTime, 0.f) << what;
+  EXPECT_GE(o.money, 0) << what;
+}
+
+TEST(CampaignTable, AgreesWithTheRewardDataAndHasGoalTextsInEveryLanguage) {
+  std::ifstream in(SH_GAME_DATA);
+  const auto data = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(data.is_object());
+  const auto& levels = data["parkourLevelsData"];
+  ASSERT_EQ(levels.size(), static_cast<size_t>(kLevelCount));
+  for (int i = 0; i < kLevelCount; ++i) {
+    SCOPED_TRACE(Level(i).key);
+    EXPECT_EQ(std::string(Level(i).key), "Level" + std::to_string(i));
+    EXPECT_EQ(levels[static_cast<size_t>(i)]["id"].get<int>(), i);
+    EXPECT_EQ(levels[static_cast<size_t>(i)]["price"].get<int>(), Level(i).price);
+    if (i > 0) {
+      EXPECT_GT(Level(i).price, Level(i - 1).price) << "levels grow dearer along the menu";
+    }
+    // The level's name and its goal in Russian and Chinese.
+    EXPECT_NE(sh::Localization::GetWord(Level(i).key, eng::SystemLanguage::Russian), "*[Error]*");
+    if (!content::levels::HasGoal(Level(i))) continue;
+    EXPECT_EQ(levels[static_cast<size_t>(i)]["firstReward"].get<int>(), Level(i).goalReward);
+    EXPECT_EQ(std::string(Level(i).goalKey), std::string(Level(i).key) + "Goal");
+    EXPECT_FALSE(std::string(Level(i).goalText).empty());
+    for (auto language : {eng::SystemLanguage::Russian, eng::SystemLanguage::English}) {
+      const std::string word = sh::Localization::GetWord(Level(i).goalKey, language);
+      EXPECT_NE(word, "*[Error]*");
+      EXPECT_FALSE(word.empty());
+    }
+  }
+}
+
+// Fast path: the stored settings complete each goal, with a vehicle the player can own by then.
+TEST(CampaignGoals, EveryGoalIsReachedWithTheFoundSettings) {
+  for (const Found& f : kFound) {
+    SCOPED_TRACE(Level(f.level).key);
+    EXPECT_TRUE(OwnableBy(f.level, f.settings.vehicle));
+    const Outcome o = goalplayer::Play(f.level, f.settings);
+    ExpectSoundRun(f.level, f.settings, o);
+    EXPECT_TRUE(o.hasGoal);
+    EXPECT_TRUE(o.goalCompleted) << goalplayer::Describe(o);
+  }
+}
+
+// Varied runs on every level: ramp, dismount moments and vehicle change from run to run and
+// level to level. The test run plays `SH_CAMPAIGN_RUNS` (default 1) per level; the soak ten.
+TEST(CampaignRuns, EveryLevelsRunsEndByThemselvesWithSaneBodies) {
+  const char* env = std::getenv("SH_CAMPAIGN_RUNS");
+  const int runs = env && *env ? std::max(1, std::atoi(env)) : 1;
+  for (int level = 0; level < kLevelCount; ++level) {
+    for (int k = 0; k < runs; ++k) {
+      const int n = level * 7 + k * 3;
+      Settings s;
+      s.ramp = static_cast<float>((n * 37) % 101) / 100.f;
+      s.vehicle = (level + k) % 5;
+      if ((n % 6) == 5) {
+        s.press = s.release = -1;  // never pressed
+      } else {
+        s.press = 0.4 + static_cast<double>((n * 13) % 29) / 10.0;
+        s.release = s.press + 0.05 + static_cast<double>((n * 7) % 11) / 10.0;
+      }
+      goalplayer::PlayOptions options;
+      options.seed = static_cast<uint64_t>(1 + n);
+      const Outcome o = goalplayer::Play(level, s, options);
+      ExpectSoundRun(level, s, o);
+      EXPECT_EQ(o.hasGoal, content::levels::HasGoal(Level(level))) << Level(level).key;
+    }
+  }
+}
+
+TEST(GoalPlayer, ASearchIsTheSameForTheSameSeedAndATryReplaysExactly) {
+  auto record = [](uint64_t seed) {
+    std::vector<std::string> tries;
+    goalplayer::SearchOptions options;
+    options.seed = seed;
+    options.maxTries = 2;
+    options.vehicles = {0, 1};
+    options.onTry = [&](int, const Settings& s, const Outcome& o) {
+      tries.push_back(goalplayer::Describe(s) + " " + goalplayer::Describe(o));
+    };
+    goalplayer::Search(1, options);
+    return tries;
+  };
+  const auto first = record(5);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(record(5), first);
+  EXPECT_NE(record(6), first) << "another seed tries other settings";
+}
+
+TEST(GoalPlayer, ALevelOutsideTheCampaignIsRefused) {
+  const Outcome o = goalplayer::Play(kLevelCount, Settings{});
+  EXPECT_FALSE(o.loaded);
+  EXPECT_FALSE(o.finished);
+}
+
+// The searches themselves (make campaign-search): from seed 1, each goal level's first
+// completing settings among the vehicles a player owns by then, printed for the table above.
+TEST(CampaignSearch, DISABLED_EveryGoalIsFoundBySearching) {
+  for (int level = 0; level < kLevelCount; ++level) {
+    if (!content::levels::HasGoal(Level(level))) continue;
+    goalplayer::SearchOptions options;
+    options.seed = 1;
+    options.maxTries = 80;
+    options.vehicles.clear();
+    for (int v = 0; v < 5; ++v)
+      if (OwnableBy(level, v)) options.vehicles.push_back(v);
+    const goalplayer::SearchResult r = goalplayer::Search(level, options);
+    std::printf("level %d %s after %d tries: %s (%s)\n", level, r.found ? "FOUND" : "BEST", r.tries,
+                goalplayer::Describe(r.settings).c_str(), goalplayer::Describe(r.outcome).c_str());
+    EXPECT_TRUE(r.found) << Level(level).key;
+  }
+}
+
+// The gallery (make gallery): every level mid-run and its end panel, with the found settings
+// where the level has a goal.
+TEST(CampaignGallery, DISABLED_WritesEveryLevelMidRunAndItsEndPanel) {
+  const char* dir = std::getenv("SH_GALLERY_DIR");
+  const std::string out = dir && *dir ? dir : "out/gallery";
+  for (int level = 0; level < kLevelCount; ++level) {
+    Settings s{0.6f, 1.2, 1.5, 0};
+    for (const Found& f : kFound)
+      if (f.level == level) s = f.settings;
+    goalplayer::PlayOptions options;
+    options.midRunShot = out + "/level" + std::to_string(level) + "-run.png";
+    options.endPanelShot = out + "/level" + std::to_string(level) + "-end.png";
+    const Outcome o = goalplayer::Play(level, s, options);
+    std::printf("level %d %s: %s\n", level, goalplayer::Describe(s).c_str(), goalplayer::Describe(o).c_str());
+    EXPECT_TRUE(o.finished) << Level(level).key;
+  }
+}
+
+}  // namespace
