@@ -1,6 +1,6 @@
 // Level 10, "Burning rings": rings of fire over a pool; fly through all of them.
 #include "content/levels/LevelKit.h"
-#include "content/levels/Props.h"
+#include "content/objects/ObjectPrefabs.h"
 #include "levels/LevelGoalManager.h"
 
 namespace content::levels {
@@ -13,11 +13,15 @@ void BuildLevel10(eng::Scene& scene) {
   layout.fieldLength = 160.f;
   layout.groundEnd = kPoolFrom;
   layout.scenery = styles::Dusk();
-  layout.cameraStates = {{{34, 7, 0}, 14}};
+  layout.cameraStates = {{{18, 6, 0}, 12}};
   BuildLevelCore(scene, layout);
   BuildGround(kPoolFrom, kPoolTo, layout.scenery, -kPoolDepth);
   BuildGround(kPoolTo, layout.fieldLength + 40, layout.scenery);
-  AddGoalManager<sh::LevelGoalManager>(10);
+  content::objects::FiredRingOptions ring;
+  ring.ring.height = 4.5f;
+  content::objects::BuildFiredRing({10, 7.5f, 0}, ring);
+  content::objects::BuildFiredRing({20, 8, 0}, ring);
+  AddGoalManager<sh::Level5GoalManager>(10);
 }
 
 }  // namespace content::levels

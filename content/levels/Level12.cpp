@@ -1,6 +1,7 @@
-// Level 12, "Slam dunk": a small hoop hidden behind obstacles.
+// Level 12, "Slam dunk": a small hoop behind a wall, a bar and a stack of crates.
 #include "content/levels/LevelKit.h"
 #include "content/levels/Props.h"
+#include "content/objects/ObjectPrefabs.h"
 #include "levels/LevelGoalManager.h"
 
 namespace content::levels {
@@ -9,13 +10,12 @@ void BuildLevel12(eng::Scene& scene) {
   LevelLayout layout;
   layout.fieldLength = 160.f;
   layout.scenery = styles::Night();
-  layout.cameraStates = {{{32, 8, 0}, 14}};
+  layout.cameraStates = {{{26, 7, 0}, 12}};
   BuildLevelCore(scene, layout);
-  StaticBlock("LowWall", {20, 2.5f}, {1, 5}, eng::Color::Hex(0x6C757D));
-  StaticBlock("HighBar", {30, 14}, {6, 0.6f}, eng::Color::Hex(0x6C757D));
-  CrateStack(26.f, 2, 3, 1.1f, false);
-  StaticBlock("HoopPole", {44, 5}, {0.5f, 10}, eng::Color::Hex(0x8D99AE));
-  StaticBlock("Backboard", {43.6f, 10.5f}, {0.3f, 2.4f}, eng::Color::Hex(0xF1FAEE));
+  StaticBlock("LowWall", {14, 2}, {0.8f, 4}, eng::Color::Hex(0x6C757D));
+  StaticBlock("HighBar", {21, 13}, {5, 0.6f}, eng::Color::Hex(0x6C757D));
+  CrateStack(19.f, 2, 2, 1.f, false);
+  content::objects::BuildBasketballRing({30, 6, 0}, 1.8f);
   AddGoalManager<sh::LevelGoalManager>(12);
 }
 

@@ -1,6 +1,6 @@
-// Level 16, "Cage": a giant swings a cage; get caught in it.
+// Level 16, "Cage": a giant swings a cage on a rope; get caught in it.
 #include "content/levels/LevelKit.h"
-#include "content/levels/Props.h"
+#include "content/objects/ObjectPrefabs.h"
 #include "levels/LevelGoalManager.h"
 
 namespace content::levels {
@@ -9,8 +9,11 @@ void BuildLevel16(eng::Scene& scene) {
   LevelLayout layout;
   layout.fieldLength = 160.f;
   layout.scenery = styles::Desert();
-  layout.cameraStates = {{{32, 9, 0}, 16}};
+  layout.cameraStates = {{{26, 8, 0}, 14}};
   BuildLevelCore(scene, layout);
+  content::objects::GiantCageOptions cage;
+  cage.cageSize = 4.f;
+  content::objects::BuildGiantCage({32, 0, 0}, cage);
   AddGoalManager<sh::LevelGoalManager>(16);
 }
 

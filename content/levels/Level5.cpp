@@ -1,6 +1,6 @@
-// Level 5, "Football": a ball on a plinth in front of a goal; score.
+// Level 5, "Football": a ball on a plinth in front of a goal; knock it in.
 #include "content/levels/LevelKit.h"
-#include "content/levels/Props.h"
+#include "content/objects/ObjectPrefabs.h"
 #include "levels/LevelGoalManager.h"
 
 namespace content::levels {
@@ -9,9 +9,10 @@ void BuildLevel5(eng::Scene& scene) {
   LevelLayout layout;
   layout.fieldLength = 160.f;
   layout.scenery.groundTop = eng::Color::Hex(0x5FA052);
-  layout.cameraStates = {{{30, 5, 0}, 12}};
+  layout.cameraStates = {{{26, 4, 0}, 10}};
   BuildLevelCore(scene, layout);
-  StaticBlock("Plinth", {18, 1.5f}, {1.6f, 3}, eng::Color::Hex(0xADB5BD));
+  content::objects::BuildSoccerBall({16, 2.5f, 0});
+  content::objects::BuildSoccerGoals({30, 0, 0}, 3.5f, 3.f);
   AddGoalManager<sh::LevelGoalManager>(5);
 }
 

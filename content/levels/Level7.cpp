@@ -1,6 +1,6 @@
-// Level 7, "Darts": a bow target on a wall; hit the bullseye.
+// Level 7, "Darts": a bow target standing on its post; hit the bullseye hard enough to stick.
 #include "content/levels/LevelKit.h"
-#include "content/levels/Props.h"
+#include "content/objects/ObjectPrefabs.h"
 #include "levels/LevelGoalManager.h"
 
 namespace content::levels {
@@ -8,9 +8,12 @@ namespace content::levels {
 void BuildLevel7(eng::Scene& scene) {
   LevelLayout layout;
   layout.fieldLength = 120.f;
-  layout.cameraStates = {{{30, 7, 0}, 12}};
+  layout.cameraStates = {{{26, 6, 0}, 10}};
   BuildLevelCore(scene, layout);
-  StaticBlock("TargetWall", {40, 8}, {1.2f, 16}, eng::Color::Hex(0x9C6644));
+  content::objects::BowTargetOptions target;
+  target.radius = 3.f;
+  target.connectionVelocityThreshold = 18;
+  content::objects::BuildBowTarget({26, 5, 0}, target);
   AddGoalManager<sh::LevelGoalManager>(7);
 }
 
