@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/objects/ObjectArt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
@@ -29,23 +30,11 @@ const Color kWoodDark = Color::Hex(0x7A4E1F);
 constexpr float kCrateBreakForce = 900.f;
 constexpr float kBoardDensity = 25.f;  // kilograms per square metre
 
-Color Darker(Color c) { return Color{c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a}; }
-
+// A box drawn in the objects' style: flat colour with a darker outline, inside `size`.
 void BoxLook(eng::GameObject& o, Vec2 size, Color color, int order) {
-  auto& outline = o.AddComponent<SpriteRenderer>();
-  outline.shape = SpriteShape::RoundedBox;
-  outline.cornerRadius = std::min(0.08f, std::min(size.x, size.y) / 4);
-  outline.size = size;
-  outline.color = Darker(color);
-  outline.sortingOrder = order;
-  const float inset = std::min(0.08f, std::min(size.x, size.y) / 5);
-  auto& fillObject = eng::CreateObject("fill", &o.transform());
-  auto& fill = fillObject.AddComponent<SpriteRenderer>();
-  fill.shape = SpriteShape::RoundedBox;
-  fill.cornerRadius = outline.cornerRadius / 2;
-  fill.size = {size.x - 2 * inset, size.y - 2 * inset};
-  fill.color = color;
-  fill.sortingOrder = order + 1;
+  const float outline = std::min(0.08f, std::min(size.x, size.y) / 5);
+  content::objects::Outlined(o, "Look", SpriteShape::RoundedBox, {size.x - 2 * outline, size.y - 2 * outline}, color,
+                             order + 1, outline);
 }
 
 eng::Rigidbody& Board(eng::GameObject& crate, Vec2 center, Vec2 size) {
@@ -142,11 +131,13 @@ sh::StickmanPlayer& Ragdoll(Vec3 feet) {
   return player ? *player : root.AddComponent<sh::StickmanPlayer>();
 }
 
-void Rope(Vec2 top, eng::Rigidbody& body, Vec3 anchorOnBody, int segments) {
-  const Vec3 end3 = body.transform().TransformPoint(anchorOnBody);
-  const Vec2 end{end3.x, end3.y};
-  const Vec2 step = (end - top) * (1.f / static_cast<float>(segments));
-  eng::Rigidbody* previous = nullptr;
+namespace {
+
+// Links from `top` (on `upper`, or on the world without one) down to `end` on `lower`.
+void Links(eng::Rigidbody* upper, Vec2 top, eng::Rigidbody& lower, Vec3 lowerAnchor, int segments) {
+  const Vec3 end3 = lower.transform().TransformPoint(lowerAnchor);
+  const Vec2 step = (Vec2{end3.x, end3.y} - top) * (1.f / static_cast<float>(segments));
+  eng::Rigidbody* previous = upper;
   auto& rope = eng::CreateObject("Rope");
   for (int i = 0; i < segments; ++i) {
     const Vec2 a = top + step * static_cast<float>(i);
@@ -167,9 +158,20 @@ void Rope(Vec2 top, eng::Rigidbody& body, Vec3 anchorOnBody, int segments) {
     hinge.SetAnchor({0, 0, 0});
     previous = &rb;
   }
-  auto& tie = body.gameObject().AddComponent<eng::HingeJoint>();
+  auto& tie = lower.gameObject().AddComponent<eng::HingeJoint>();
   tie.SetConnectedBody(previous);
-  tie.SetAnchor(anchorOnBody);
+  tie.SetAnchor(lowerAnchor);
+}
+
+}  // namespace
+
+void Rope(Vec2 top, eng::Rigidbody& body, Vec3 anchorOnBody, int segments) {
+  Links(nullptr, top, body, anchorOnBody, segments);
+}
+
+void Rope(eng::Rigidbody& upper, Vec3 upperAnchor, eng::Rigidbody& lower, Vec3 lowerAnchor, int segments) {
+  const Vec3 top = upper.transform().TransformPoint(upperAnchor);
+  Links(&upper, {top.x, top.y}, lower, lowerAnchor, segments);
 }
 
 sh::StickmanPlayer& Puppet(float x, float beamY, float drop) {

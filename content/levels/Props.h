@@ -36,6 +36,9 @@ sh::StickmanPlayer& Ragdoll(eng::Vec3 feet);
 // A chain of `segments` thin links from the world point `top` down to `anchorOnBody` (in the
 // body's local space) of `body`; the links pass through everything else.
 void Rope(eng::Vec2 top, eng::Rigidbody& body, eng::Vec3 anchorOnBody, int segments);
+// The same between two bodies: from `upperAnchor` on `upper` down to `lowerAnchor` on `lower`
+// (each in its body's local space).
+void Rope(eng::Rigidbody& upper, eng::Vec3 upperAnchor, eng::Rigidbody& lower, eng::Vec3 lowerAnchor, int segments);
 
 // A stickman hanging from the beam by head and hands, its feet `drop` below the beam at x.
 sh::StickmanPlayer& Puppet(float x, float beamY, float drop);

@@ -151,7 +151,7 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
     return out;
   }
   engine.Frame();
-  sh::GameController* game = sh::GameController::instance;
+  sh::GameController* game = sh::GameController::instance.get();
   out.loaded = game && game->player && game->vehicleController;
   if (!out.loaded) {
     eng::LogError("Goal player: level ", level, " has no player or vehicle after its first frame");
@@ -179,7 +179,7 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
     }
     engine.Frame();
     if (options.watchBodies && frame % kScanEvery == 0) watch.Scan(out);
-    game = sh::GameController::instance;
+    game = sh::GameController::instance.get();
     if (!game) break;
     const double real = eng::Time::unscaledTime();
     if (throwSeenAt < 0 && Thrown(*game)) throwSeenAt = real;
@@ -214,7 +214,7 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
     engine.Frame();
     Shot(device, options.endPanelShot);
   }
-  if (sh::RaceStatsManager* stats = sh::RaceStatsManager::instance) {
+  if (sh::RaceStatsManager* stats = sh::RaceStatsManager::instance.get()) {
     const sh::RaceStats& s = stats->currentRaceStats;
     out.airTime = s.airTime;
     out.maxHeight = s.maxHeight;
