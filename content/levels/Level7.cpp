@@ -8,13 +8,13 @@ namespace content::levels {
 void BuildLevel7(eng::Scene& scene) {
   LevelLayout layout;
   layout.fieldLength = 120.f;
-  layout.cameraStates = {{{20, 5, 0}, 10}};
+  layout.cameraStates = {{{22, 5, 0}, 12}};
   BuildLevelCore(scene, layout);
   content::objects::BowTargetOptions target;
-  target.radius = 3.f;
+  target.radius = 4.5f;
   target.connectionVelocityThreshold = 18;
-  target.bandFractions = {0.2f, 0.4f, 0.7f, 1.f};
-  content::objects::BuildBowTarget({20, 4.5f, 0}, target);
+  target.bandFractions = {0.15f, 0.4f, 0.7f, 1.f};
+  content::objects::BuildBowTarget({22, 5.f, 0}, target);
   AddGoalManager<sh::LevelGoalManager>(7);
 }
 

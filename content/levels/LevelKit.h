@@ -77,8 +77,9 @@ struct LevelCore {
 // Everything but the level's own objects. The barrier stands at x = 0 on ground level y = 0.
 LevelCore BuildLevelCore(eng::Scene& scene, const LevelLayout& layout);
 
-// The goal manager of level `index` with the goal (key, text, reward) of the campaign table;
-// its progress starts at `none`.
+// The goal manager of level `index` with the goal (key, text, reward) of the campaign table.
+// Its progress starts at `failed`: an object that completes the goal raises it, so that a run
+// that missed shows the failed mark on the end panel.
 template <class Manager>
 Manager& AddGoalManager(int index) {
   const LevelInfo& info = Level(index);
@@ -87,7 +88,7 @@ Manager& AddGoalManager(int index) {
   manager.goal.goalName = info.goalKey;
   manager.goal.goalDisplayName = info.goalText;
   manager.goal.goalReward = info.goalReward;
-  manager.goal.progress = sh::GoalProgress::none;
+  manager.goal.progress = sh::GoalProgress::failed;
   return manager;
 }
 

@@ -3,6 +3,7 @@
 // with sane statistics and bodies, and the campaign table agreeing with the reward data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -33,9 +34,18 @@ struct Found {
   Settings settings;
 };
 
-// Settings the goal player's search found (goalplayer --level N --seed 1), replayed here.
+// Settings the goal player's search found (make campaign-search, or goalplayer --level N
+// --vehicles ...), replayed here.
 const std::vector<Found> kFound = {
     {0, {0.15f, 0.35, 0.80, 0}},
+    {2, {0.45f, -1, -1, 0}},
+    {5, {0.25f, 2.15, 3.30, 0}},
+    {7, {0.25f, 1.10, 1.40, 0}},
+    {8, {0.80f, 1.15, 1.55, 1}},
+    {10, {0.45f, -1, -1, 1}},
+    {12, {0.65f, -1, -1, 2}},
+    {13, {0.45f, -1, -1, 0}},
+    {16, {0.45f, 0.50, 0.80, 2}},
 };
 
 // Every run on every level: ends by itself within 30 s of game time, finite, nothing thrown
@@ -83,6 +93,10 @@ TEST(CampaignTable, AgreesWithTheRewardDataAndHasGoalTextsInEveryLanguage) {
 
 // Fast path: the stored settings complete each goal, with a vehicle the player can own by then.
 TEST(CampaignGoals, EveryGoalIsReachedWithTheFoundSettings) {
+  for (int i = 0; i < kLevelCount; ++i) {
+    const bool listed = std::any_of(kFound.begin(), kFound.end(), [i](const Found& f) { return f.level == i; });
+    EXPECT_EQ(listed, content::levels::HasGoal(Level(i))) << Level(i).key;
+  }
   for (const Found& f : kFound) {
     SCOPED_TRACE(Level(f.level).key);
     EXPECT_TRUE(OwnableBy(f.level, f.settings.vehicle));
@@ -144,20 +158,25 @@ TEST(GoalPlayer, ALevelOutsideTheCampaignIsRefused) {
   EXPECT_FALSE(o.finished);
 }
 
-// The searches themselves (make campaign-search): from seed 1, each goal level's first
-// completing settings among the vehicles a player owns by then, printed for the table above.
+// The searches themselves (make campaign-search): seeds 1, 2 and 3 in turn, 80 tries each, for
+// each goal level's first completing settings among the vehicles a player owns by then, printed
+// for the table above. The bullseye of level 7 is the hardest (seed 2 finds it at try 69).
 TEST(CampaignSearch, DISABLED_EveryGoalIsFoundBySearching) {
   for (int level = 0; level < kLevelCount; ++level) {
     if (!content::levels::HasGoal(Level(level))) continue;
-    goalplayer::SearchOptions options;
-    options.seed = 1;
-    options.maxTries = 80;
-    options.vehicles.clear();
-    for (int v = 0; v < 5; ++v)
-      if (OwnableBy(level, v)) options.vehicles.push_back(v);
-    const goalplayer::SearchResult r = goalplayer::Search(level, options);
-    std::printf("level %d %s after %d tries: %s (%s)\n", level, r.found ? "FOUND" : "BEST", r.tries,
-                goalplayer::Describe(r.settings).c_str(), goalplayer::Describe(r.outcome).c_str());
+    goalplayer::SearchResult r;
+    for (uint64_t seed = 1; seed <= 3 && !r.found; ++seed) {
+      goalplayer::SearchOptions options;
+      options.seed = seed;
+      options.maxTries = 80;
+      options.vehicles.clear();
+      for (int v = 0; v < 5; ++v)
+        if (OwnableBy(level, v)) options.vehicles.push_back(v);
+      r = goalplayer::Search(level, options);
+      std::printf("level %d seed %d %s after %d tries: %s (%s)\n", level, static_cast<int>(seed),
+                  r.found ? "FOUND" : "BEST", r.tries, goalplayer::Describe(r.settings).c_str(),
+                  goalplayer::Describe(r.outcome).c_str());
+    }
     EXPECT_TRUE(r.found) << Level(level).key;
   }
 }
