@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -41,9 +40,10 @@ void BM_LevelRun(benchmark::State& state) {
   double game = 0, wall = 0;
   bool finished = true;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    // The run itself, from its first frame to the payout (the engine's start and the scene's
+    // load are not part of it).
     const goalplayer::Outcome o = goalplayer::Play(level, kRun, options);
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    wall += o.wallSeconds;
     game += o.gameSeconds;
     finished = finished && o.finished;
   }

@@ -9,10 +9,10 @@ void BuildLevel1(eng::Scene& scene) {
   layout.fieldLength = 200.f;
   layout.cameraStates = {{{40, 6, 0}, 16}};
   BuildLevelCore(scene, layout);
-  CrateStack(20.f, 5, 5, 1.2f, true);
-  CrateStack(34.f, 3, 4, 1.2f, false);
-  CrateStack(50.f, 6, 6, 1.1f, true);
-  CrateStack(66.f, 2, 6, 1.2f, false);
+  CrateStack(18.f, 4, 4, 1.3f, true);
+  CrateStack(32.f, 3, 3, 1.3f, false);
+  CrateStack(48.f, 5, 5, 1.2f, true);
+  CrateStack(64.f, 2, 4, 1.3f, false);
 }
 
 }  // namespace content::levels

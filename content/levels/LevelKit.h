@@ -16,7 +16,6 @@
 #include "levels/LevelGoal.h"
 
 namespace sh {
-class CameraFollow;
 class GameController;
 class MapEditorManager;
 class Ramp;
@@ -69,7 +68,6 @@ struct LevelCore {
   sh::CameraFollow* camera = nullptr;
   sh::MapEditorManager* mapEditor = nullptr;
   sh::Ramp* ramp = nullptr;
-  sh::CameraFollow* camera = nullptr;
   sh::VehicleManager* vehicles = nullptr;
   eng::Vec3 barrierPosition;  // the origin of height and distance
 };

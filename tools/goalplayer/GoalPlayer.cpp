@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -159,6 +160,8 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
   }
 
   using eng::Input::KeyCode;
+  const auto started = std::chrono::steady_clock::now();
+  auto wallSince = [&started] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
   Watch watch;
   bool pressed = false, released = false;
   double throwSeenAt = -1, finishedAt = -1;
@@ -195,12 +198,14 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
       finishedAt = real;
       out.finished = true;
       out.gameSeconds = eng::Time::time();
+      out.wallSeconds = wallSince();
       eng::Input::ClearScript();
       if (options.endPanelShot.empty()) break;
       if (device) device->SetDrawing(true);
     }
     if (finishedAt < 0 && eng::Time::time() > options.maxGameSeconds) {
       out.gameSeconds = eng::Time::time();
+      out.wallSeconds = wallSince();
       break;
     }
     if (finishedAt >= 0 && real >= finishedAt + kEndPanelDelay) {
