@@ -1,4 +1,5 @@
-// Level 10, "Burning rings": rings of fire over a pool; fly through all of them.
+// Level 10, "Burning rings": rings of fire over a pool; fly through all of them. The pool puts
+// out the flames of whatever falls in.
 #include "content/levels/LevelKit.h"
 #include "content/objects/ObjectPrefabs.h"
 #include "levels/LevelGoalManager.h"
@@ -17,6 +18,11 @@ void BuildLevel10(eng::Scene& scene) {
   BuildLevelCore(scene, layout);
   BuildGround(kPoolFrom, kPoolTo, layout.scenery, -kPoolDepth);
   BuildGround(kPoolTo, layout.fieldLength + 40, layout.scenery);
+  content::objects::WaterOptions pool;
+  pool.width = kPoolTo - kPoolFrom;
+  pool.depth = kPoolDepth - 0.4f;
+  pool.putsOutFlames = true;
+  content::objects::BuildWater({kPoolFrom, -0.4f, 0}, pool);
   content::objects::FiredRingOptions ring;
   ring.ring.height = 4.5f;
   content::objects::BuildFiredRing({10, 7.5f, 0}, ring);

@@ -1,8 +1,6 @@
 // Level 11, "Ignite!": a ring of fire and, behind it, a crowd that catches fire body by body.
 #include "content/levels/LevelKit.h"
-#include "content/objects/ObjectArt.h"
 #include "content/objects/ObjectPrefabs.h"
-#include "levels/FireSpreadable.h"
 #include "stickman/StickmanPlayer.h"
 #include "stickman/StickmanPyramidUnit.h"
 
@@ -21,10 +19,7 @@ void BuildLevel11(eng::Scene& scene) {
   for (int i = 0; i < 10; ++i) {
     const float x = 20.f + 1.1f * static_cast<float>(i) + (i % 2 ? 0.3f : 0.f);
     sh::StickmanPyramidUnit& unit = content::objects::BuildPyramidStickman({x, 0, 0});
-    if (!unit.player) continue;
-    auto& fire = unit.player->gameObject().AddComponent<sh::FireSpreadable>();
-    fire.player = unit.player;
-    fire.fireParticleTemplate = &content::objects::Flame();
+    if (unit.player) content::objects::AddFireSpreading(*unit.player);
   }
 }
 

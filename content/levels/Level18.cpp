@@ -1,8 +1,10 @@
-// Level 18, "Labyrinth": a maze of walls and shelves; the body bounces its way through.
+// Level 18, "Labyrinth": a maze of walls and shelves with speed-up zones that push the body on
+// through its corridors.
 #include <array>
 
 #include "content/levels/LevelKit.h"
 #include "content/levels/Props.h"
+#include "content/objects/ObjectPrefabs.h"
 
 namespace content::levels {
 namespace {
@@ -28,6 +30,16 @@ void BuildLevel18(eng::Scene& scene) {
                                         {42, 9, 7, 0.6f}, {57.5f, 11, 6, 0.6f}}};
   for (const Piece& p : walls)
     StaticBlock("MazeWall", {p.x, p.y}, {p.w, p.h}, p.h < 1 ? kShelf : kWall);
+  // Speed-ups: up over the first floor wall, on along the middle shelf, up and over the last.
+  struct Push {
+    float x, y, direction;
+  };
+  for (const Push& p : {Push{26, 5, 70}, Push{42, 12, 0}, Push{50, 5, 60}, Push{58, 14, 330}}) {
+    content::objects::SpeedUpOptions zone;
+    zone.size = {4, 3};
+    zone.direction = p.direction;
+    content::objects::BuildSpeedUp({p.x, p.y, 0}, zone);
+  }
   CrateStack(34.f, 2, 2, 1.f, false);
   CrateStack(50.f, 3, 2, 1.f, true);
 }
