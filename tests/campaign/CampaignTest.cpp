@@ -37,15 +37,15 @@ struct Found {
 // Settings the goal player's search found (make campaign-search, or goalplayer --level N
 // --vehicles ...), replayed here.
 const std::vector<Found> kFound = {
-    {0, {0.15f, 0.35, 0.80, 0}},
-    {2, {0.55f, 3.20, 3.55, 0}},
-    {5, {0.25f, 2.15, 3.30, 0}},
-    {7, {0.45f, 0.50, 0.80, 0}},
-    {8, {0.80f, 1.15, 1.55, 1}},
+    {0, {0.05f, 2.25, 2.75, 0}},
+    {2, {0.80f, 1.15, 1.55, 0}},
+    {5, {0.10f, 1.35, 1.45, 0}},
+    {7, {0.35f, 1.40, 1.70, 0}},
+    {8, {0.45f, 0.50, 0.80, 0}},
     {10, {0.45f, -1, -1, 1}},
-    {12, {0.80f, 1.65, 2.00, 2}},
+    {12, {0.45f, -1, -1, 0}},
     {13, {0.65f, -1, -1, 2}},
-    {16, {0.95f, 0.75, 1.35, 0}},
+    {16, {0.25f, 1.90, 2.40, 3}},
 };
 
 // Every run on every level: ends by itself within 30 s of game time, finite, nothing thrown
