@@ -11,7 +11,7 @@
 namespace content::levels {
 namespace {
 constexpr int kOncomingVehicle = 4;  // the monster truck
-constexpr float kOncomingX = -32.f;
+constexpr float kOncomingX = -27.f;
 }  // namespace
 
 void BuildLevel19(eng::Scene& scene) {
