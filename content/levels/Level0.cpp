@@ -7,9 +7,6 @@ namespace content::levels {
 
 void BuildLevel0(eng::Scene& scene) {
   LevelLayout layout;
-  // A longer run-up than the other levels: the bicycle, which a new player owns, reaches the
-  // barrier fast enough to fly the 100 m.
-  layout.spawnX = -130.f;
   BuildLevelCore(scene, layout);
   BuildDistanceMarks(10.f, 250.f, 100.f);
 
