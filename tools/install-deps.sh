@@ -11,8 +11,6 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
   # fonts for Latin, Cyrillic and Chinese text
   fonts-dejavu-core fonts-wqy-microhei
-  # video decoding and encoding (promotion videos, replay export)
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   # tests and benchmarks; a real X display for the window smoke test; clang's libFuzzer
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev openjdk-17-jdk-headless
   xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev ccache
