@@ -11,25 +11,11 @@
 #include "content/levels/Levels.h"
 #include "engine/render/RenderDevice.h"
 #include "tools/goalplayer/GoalPlayer.h"
+#include "bench/support/PeakMemory.h"
 
 namespace {
 
-// Peak resident set of the process so far, in MiB.
-double PeakRssMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      double kib = 0;
-      status >> kib;
-      return kib / 1024.0;
-    }
-    std::getline(status, key);
-  }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using benchsupport::PeakRssMiB;
 
 const goalplayer::Settings kRun{0.6f, 1.2, 1.5, 0};
 

@@ -25,6 +25,7 @@
 #include "game/GameController.h"
 #include "game/SavedKeys.h"
 #include "replay/RunRecorder.h"
+#include "bench/support/PeakMemory.h"
 
 namespace {
 
@@ -32,22 +33,7 @@ constexpr double kPress = 1.5, kRelease = 1.8;
 constexpr float kRamp = 0.5f;
 constexpr int kMaxFrames = 60 * 60;  // the app's --max-seconds 60
 
-// Peak resident set of the process so far, in MiB (VmHWM; ru_maxrss as a fallback).
-double PeakRssMiB() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") {
-      double kib = 0;
-      status >> kib;
-      return kib / 1024.0;
-    }
-    std::getline(status, key);
-  }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using benchsupport::PeakRssMiB;
 
 // A headless engine with its own data folder, the content registered and the autoplay's ramp
 // height saved, as the app sets it up.

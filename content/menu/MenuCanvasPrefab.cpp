@@ -28,6 +28,7 @@
 #include "ui/MainMenuCanvas.h"
 #include "ui/ScrollButton.h"
 #include "ui/ScrollUIController.h"
+#include "content/ui/UiNodes.h"
 
 namespace content::menu {
 namespace {
@@ -66,17 +67,9 @@ constexpr Vec2 kButtonSize{46, 58};
 const Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1},
     kBottomLeft{0, 0}, kBottomRight{1, 0};
 
-GameObject& Node(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-  GameObject& o = eng::CreateObject(name, &parent.transform());
-  ui::RectTransform::Of(o).Set(anchor, anchor, pivot, pos, size);
-  return o;
-}
+using sh::content::ui_nodes::Node;
 
-GameObject& Page(const std::string& name, GameObject& parent) {
-  GameObject& o = eng::CreateObject(name, &parent.transform());
-  ui::RectTransform::Of(o).Stretch();
-  return o;
-}
+GameObject& Page(const std::string& name, GameObject& parent) { return sh::content::ui_nodes::StretchNode(name, parent); }
 
 ui::Image& Fill(GameObject& o, Color color, float radius = look::kRadius, float outline = look::kOutline) {
   auto& img = o.AddComponent<ui::Image>();

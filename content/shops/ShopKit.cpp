@@ -17,17 +17,7 @@ using eng::Vec2;
 // Over the HUD (10), under the dialog (20).
 constexpr int kShopSortingOrder = 12;
 
-GameObject& Node(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-  GameObject& o = eng::CreateObject(name, &parent.transform());
-  ui::RectTransform::Of(o).Set(anchor, anchor, pivot, pos, size);
-  return o;
-}
 
-GameObject& StretchNode(const std::string& name, GameObject& parent) {
-  GameObject& o = eng::CreateObject(name, &parent.transform());
-  ui::RectTransform::Of(o).Stretch();
-  return o;
-}
 
 ui::Image& Panel(GameObject& o, eng::Color color, float radius, float outline) {
   auto& img = o.AddComponent<ui::Image>();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
+#include "content/ui/UiNodes.h"
 
 namespace eng::ui {
 class Button;
@@ -42,9 +43,8 @@ inline constexpr float kRadius = 18;
 inline const eng::Vec2 kCentre{0.5f, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0},
     kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f};
 
-eng::GameObject& Node(const std::string& name, eng::GameObject& parent, eng::Vec2 anchor, eng::Vec2 pivot,
-                      eng::Vec2 pos, eng::Vec2 size);
-eng::GameObject& StretchNode(const std::string& name, eng::GameObject& parent);
+using ui_nodes::Node;
+using ui_nodes::StretchNode;
 eng::ui::Image& Panel(eng::GameObject& o, eng::Color color, float radius = look::kRadius, float outline = 3);
 eng::ui::Text& Label(eng::GameObject& parent, const std::string& name, const std::string& text, int size,
                      eng::Vec2 anchor, eng::Vec2 pivot, eng::Vec2 pos, eng::Vec2 box, eng::ui::TextAnchor align,

@@ -21,6 +21,7 @@
 #include "ui/DialogWindow.h"
 #include "ui/InGameCanvas.h"
 #include "ui/Localization.h"
+#include "content/ui/UiNodes.h"
 
 namespace sh::content {
 namespace {
@@ -56,21 +57,12 @@ constexpr float kButtonHeight = 84;
 const Vec2 kCentre{0.5f, 0.5f};
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0}, kTop{0.5f, 1}, kBottom{0.5f, 0};
 
-GameObject& Node(const std::string& name, GameObject& parent, Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
-  GameObject& o = eng::CreateObject(name, &parent.transform());
-  ui::RectTransform::Of(o).Set(anchor, anchor, pivot, pos, size);
-  return o;
-}
+using ui_nodes::Node;
+using ui_nodes::StretchNode;
 
 // A node placed in its layout slot.
 GameObject& SlotNode(const hud::Slot& slot, GameObject& parent) {
   return Node(slot.name, parent, slot.anchor, slot.pivot, slot.position, slot.size);
-}
-
-GameObject& StretchNode(const std::string& name, GameObject& parent) {
-  GameObject& o = eng::CreateObject(name, &parent.transform());
-  ui::RectTransform::Of(o).Stretch();
-  return o;
 }
 
 ui::Image& Panel(GameObject& o, Color color, float radius = look::kRadius, float outline = look::kOutline) {

@@ -42,16 +42,25 @@ float MeanSpin(const StickmanPhysicsController& pc) {
   return sum / static_cast<float>(pc.torqueControllPhysicsLimbs.size());
 }
 
+// A weightless stickman in the air whose one hand grabs only when the test steps it.
+class Grabbing : public StickmanScene {
+ protected:
+  StickmanPhysicsController& OneHandedGrabber() {
+    eng::Physics::SetGravity({0, 0, 0});
+    StickmanPlayer& p = Spawn({0, 5, 0}, true);
+    StickmanPhysicsController& pc = *p.PhysicsController();
+    pc.grabMask = eng::Layers::Bit(kGrabLayer);
+    p.PhysicsAnimation()->useAutoGrab = false;  // the test steps the grab itself
+    pc.grabLimbs.resize(1);                     // one hand
+    engine.RunFrames(2);
+    return pc;
+  }
+};
+
 }  // namespace
 
-TEST_F(StickmanScene, HandGrabsWithinReachLetsGoAndWaitsBeforeTakingTheSameObjectAgain) {
-  eng::Physics::SetGravity({0, 0, 0});
-  StickmanPlayer& p = Spawn({0, 5, 0}, true);
-  StickmanPhysicsController& pc = *p.PhysicsController();
-  pc.grabMask = eng::Layers::Bit(kGrabLayer);
-  p.PhysicsAnimation()->useAutoGrab = false;  // the test steps the grab itself
-  pc.grabLimbs.resize(1);                     // one hand
-  engine.RunFrames(2);
+TEST_F(Grabbing, HandGrabsWithinReachLetsGoAndWaitsBeforeTakingTheSameObjectAgain) {
+  StickmanPhysicsController& pc = OneHandedGrabber();
   GrabLimb& hand = pc.grabLimbs.at(0);
   GrabRecorder& bar = MakeBar("Bar", hand.grabPoint->position());
   engine.RunFrames(1);
@@ -83,14 +92,8 @@ TEST_F(StickmanScene, HandGrabsWithinReachLetsGoAndWaitsBeforeTakingTheSameObjec
   EXPECT_EQ(bar.grabs, 2);
 }
 
-TEST_F(StickmanScene, HandTakesAnotherObjectAtOnceAfterLettingGo) {
-  eng::Physics::SetGravity({0, 0, 0});
-  StickmanPlayer& p = Spawn({0, 5, 0}, true);
-  StickmanPhysicsController& pc = *p.PhysicsController();
-  pc.grabMask = eng::Layers::Bit(kGrabLayer);
-  p.PhysicsAnimation()->useAutoGrab = false;  // the test steps the grab itself
-  pc.grabLimbs.resize(1);                     // one hand
-  engine.RunFrames(2);
+TEST_F(Grabbing, HandTakesAnotherObjectAtOnceAfterLettingGo) {
+  StickmanPhysicsController& pc = OneHandedGrabber();
   GrabLimb& hand = pc.grabLimbs.at(0);
   GrabRecorder& first = MakeBar("First", hand.grabPoint->position());
   engine.RunFrames(1);
