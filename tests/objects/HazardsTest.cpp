@@ -358,3 +358,56 @@ TEST_F(HazardsTest, Buoyancy2DLiftsOnlyInsideTheWatersBounds) {
   RunSeconds(0.1);
   EXPECT_FALSE(b.triggered);
 }
+
+TEST_F(HazardsTest, Buoyancy2DWithRaysTakesTheSurfaceFromTheColliderNamedWaterAbove) {
+  // The pool above (drawn from y = -4 to 0), with a thin trigger marker inside it whose underside
+  // is at y = -1.1. With rays on, the surface is that underside when the ray may hit the marker and
+  // the marker is named "Water"; otherwise the height is 0 and the surface is the pool's centre.
+  struct Case {
+    const char* markerName;
+    bool markerInMask;
+    float surface;
+  };
+  const Case cases[] = {{"Water", true, -1.1f}, {"Water", false, -2.f}, {"Lid", true, -2.f}};
+  const int markerLayer = 9;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.markerName) + (c.markerInMask ? " in the mask" : " outside the mask"));
+    auto& water = eng::CreateObject("Water");
+    water.transform().SetPosition({0, -2, 0});
+    water.transform().SetLocalScale({10, 1.6f, 1});
+    water.AddComponent<eng::SpriteRenderer>().size = {1, 2.5f};
+    auto& trigger = water.AddComponent<eng::BoxCollider>();
+    trigger.SetSize({1, 2.5f, 1});
+    trigger.SetIsTrigger(true);
+    auto& marker = eng::CreateObject(c.markerName);
+    marker.SetLayer(markerLayer);
+    marker.transform().SetPosition({0, -1, 0});
+    auto& lid = marker.AddComponent<eng::BoxCollider>();
+    lid.SetSize({20, 0.2f, 1});
+    lid.SetIsTrigger(true);
+    auto& o = eng::CreateObject("Float");
+    // Let go just under its surface (clear of the marker, which is named like water): deeper, the
+    // strong lift of a 0.07 sinking would throw it out.
+    o.transform().SetPosition({0, c.surface - 0.15f, 0});
+    auto& rb = o.AddComponent<eng::Rigidbody>();
+    rb.SetMass(1);
+    o.AddComponent<eng::BoxCollider>().SetSize({0.2f, 0.2f, 1});
+    auto& b = o.AddComponent<sh::Buoyancy2D>();
+    b.raycastingDetection = true;
+    b.buoyancyDetectionLayers = c.markerInMask ? eng::Layers::Bit(markerLayer) : eng::Layers::Bit(markerLayer + 1);
+    ASSERT_TRUE(RunUntil([&] { return b.triggered; }, 1));
+    float lowest = 1e9f, highest = -1e9f;
+    RunUntil([&] {
+      lowest = std::min(lowest, rb.position().y);
+      highest = std::max(highest, rb.position().y);
+      return false;
+    }, 4);
+    // It rides at its surface: nothing lifts it above, and below it is lifted back.
+    EXPECT_LT(highest, c.surface + 0.3f);
+    EXPECT_GT(lowest, c.surface - 0.4f);
+    eng::Destroy(&o);
+    eng::Destroy(&marker);
+    eng::Destroy(&water);
+    RunSeconds(0.1);
+  }
+}
