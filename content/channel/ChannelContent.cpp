@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "content/ui/Look.h"
 
 namespace sh::content {
 namespace {
@@ -25,22 +26,17 @@ using eng::GameObject;
 using eng::Vec2;
 namespace ui = eng::ui;
 
-namespace look {
-constexpr Color kScreen = Color::Hex(0x16202B);
-constexpr Color kPanel = Color::Hex(0xFFFFFF);
-constexpr Color kAccent = Color::Hex(0xF5B301);
-constexpr Color kTrack = Color::Hex(0x2A3644);
-constexpr Color kTitle = Color::Hex(0xFFFFFF);
-constexpr Color kMuted = Color::Hex(0xA8B8C8);
-}  // namespace look
+// The game's look (content/ui/Look.h) on the publisher's screens: the dark backdrop, slate
+// cards, gold for the accent (buttons and the loading bar).
+constexpr Color kAccent = look::kMoney;
 
 // The test panel: a white drawer on the left edge that slides open with its text.
 void BuildTestCanvas(GameObject& root) {
   channel::MakeCanvas(root, 32000);
   GameObject& panel = channel::UiNode("ZQ_TestPanel", root, {0, 0.5f}, {0, 0.5f}, {0, 0}, {6, 320});
-  auto& back = channel::MakeImage(panel, Color::Hex(0xFFFFFF), 0);
+  auto& back = channel::MakeImage(panel, look::kPanel, 0);
   back.outlineWidth = 3;
-  back.outlineColor = look::kAccent;
+  back.outlineColor = kAccent;
   back.raycastTarget = false;
   auto& manager = panel.AddComponent<NativeTestManager>();
   manager._rect = &ui::RectTransform::Of(panel);
@@ -50,7 +46,7 @@ void BuildTestCanvas(GameObject& root) {
   manager.PanelHeight = 320;
   manager.AnimaTime = 0.4f;
   GameObject& text = channel::UiNode("Info", panel, {0, 0.5f}, {0, 0.5f}, {20, 0}, {440, 290});
-  auto& info = channel::MakeText(text, "测试面板", 24, Color::black());
+  auto& info = channel::MakeText(text, "测试面板", look::font::kCaption, look::kText);
   info.alignment = ui::TextAnchor::MiddleLeft;
   manager._infoText = &info;
 }
@@ -61,7 +57,7 @@ ui::Slider& LoadingBar(GameObject& parent) {
   auto& slider = bar.AddComponent<ui::Slider>();
   GameObject& area = channel::UiFill("Fill Area", bar);
   GameObject& fill = channel::UiFill("Fill", area);
-  channel::MakeImage(fill, look::kAccent, 14).raycastTarget = false;
+  channel::MakeImage(fill, kAccent, 14).raycastTarget = false;
   slider.fillRect = &ui::RectTransform::Of(fill);
   slider.SetMaxValue(1);
   slider.SetValueWithoutNotify(0);
@@ -98,18 +94,24 @@ void BuildChannelLayer() {
   // The built panels, sized and coloured for the game.
   if (manager.TipPanel) {
     ui::RectTransform::Of(*manager.TipPanel).sizeDelta = {640, 400};
+    if (auto* card = manager.TipPanel->GetComponent<ui::Image>()) {
+      card->SetColor(look::kPanel);
+      card->outlineWidth = look::kOutline;
+      card->outlineColor = look::kEdge;
+    }
     if (auto* b = manager.TipPanel->GetComponentInChildren<ui::Button>(true))
-      if (auto* img = b->GetComponent<ui::Image>()) img->SetColor(look::kAccent);
+      if (auto* img = b->GetComponent<ui::Image>()) img->SetColor(kAccent);
   }
   if (manager.TipPanelText) {
     manager.TipPanelText->SetText("健康游戏提醒");
+    manager.TipPanelText->SetColor(look::kText);
     manager.TipPanelText->fontSize = 38;
     ui::RectTransform::Of(manager.TipPanelText->gameObject()).sizeDelta = {560, 220};
   }
   if (manager.PausePanel) {
-    Title(*manager.PausePanel, "Title", "游戏暂停", 60, {0, 120}, look::kTitle);
+    Title(*manager.PausePanel, "Title", "游戏暂停", 60, {0, 120}, look::kText);
     if (auto* b = manager.PausePanel->GetComponentInChildren<ui::Button>(true))
-      if (auto* img = b->GetComponent<ui::Image>()) img->SetColor(look::kAccent);
+      if (auto* img = b->GetComponent<ui::Image>()) img->SetColor(kAccent);
   }
 }
 
@@ -122,18 +124,18 @@ void BuildStartScreen(int firstScene) {
   controller.sceneToLoad = firstScene;
 
   GameObject& home = channel::UiFill("HomePanel", root);
-  channel::MakeImage(home, look::kScreen);
-  Title(home, "Title", "STICKMAN HURTLE", 88, {0, 120}, look::kTitle);
+  channel::MakeImage(home, look::kBackdrop);
+  Title(home, "Title", "STICKMAN HURTLE", 88, {0, 120}, look::kText);
   Title(home, "Subtitle", "ride  \xC2\xB7  fly  \xC2\xB7  crash", 32, {0, 40}, look::kMuted);
   auto& start = channel::MakePanelButton(home, "Start Button", "开始游戏", 150);
-  if (auto* img = start.GetComponent<ui::Image>()) img->SetColor(look::kAccent);
+  if (auto* img = start.GetComponent<ui::Image>()) img->SetColor(kAccent);
   ui::RectTransform::Of(start.gameObject()).sizeDelta = {300, 90};
   controller.HomePanel = &home;
   controller.StartButton = &start;
 
   GameObject& loading = channel::UiFill("LoadingPanel", root);
-  channel::MakeImage(loading, look::kScreen);
-  Title(loading, "Title", "STICKMAN HURTLE", 64, {0, 80}, look::kTitle);
+  channel::MakeImage(loading, look::kBackdrop);
+  Title(loading, "Title", "STICKMAN HURTLE", 64, {0, 80}, look::kText);
   Title(loading, "Loading", "加载中…", 30, {0, -110}, look::kMuted);
   controller.LoadingSlider = &LoadingBar(loading);
   controller.LoadingPanel = &loading;
@@ -141,13 +143,15 @@ void BuildStartScreen(int firstScene) {
   GameObject& pause = channel::UiFill("PausePanel", root);
   channel::MakeImage(pause, Color::Hex(0x000000, 0.75f));
   GameObject& card = channel::UiNode("Card", pause, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 360});
-  channel::MakeImage(card, look::kPanel, 24);
+  auto& cardBack = channel::MakeImage(card, look::kPanel, 24);
+  cardBack.outlineWidth = look::kOutline;
+  cardBack.outlineColor = look::kEdge;
   GameObject& info = channel::UiNode("Info", card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {560, 120});
-  auto& infoText = channel::MakeText(info, "", 56, Color::black());
+  auto& infoText = channel::MakeText(info, "", look::font::kDisplay, look::kText);
   infoText.fontStyle = ui::FontStyle::Bold;
   controller._infoText = &infoText;
   auto& go = channel::MakePanelButton(card, "Continue Button", "继续游戏");
-  if (auto* img = go.GetComponent<ui::Image>()) img->SetColor(look::kAccent);
+  if (auto* img = go.GetComponent<ui::Image>()) img->SetColor(kAccent);
   auto& lock = pause.AddComponent<ZQ_PausePanelController>();
   lock.button = &go;
   eng::Ref<GameObject> pauseRef(&pause);

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "content/shops/ShopKit.h"
+#include "content/ui/UiKit.h"
 #include "crosspromo/CrossPromoCanvas.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "engine/core/Engine.h"
@@ -18,14 +18,11 @@ namespace {
 using eng::GameObject;
 using eng::Vec2;
 namespace ui = eng::ui;
-using namespace sh::content::shop;
+using namespace sh::content::kit;
+namespace look = sh::content::look;
 
 // The promotion covers the game as a full-screen interstitial does (the fade drives every
 // element's alpha to 1, so the backdrop is opaque).
-constexpr eng::Color kDim = eng::Color::Hex(0x0E151A);
-constexpr eng::Color kOpen = eng::Color::Hex(0x43A047);
-constexpr eng::Color kClose = eng::Color::Hex(0x546E7A);
-constexpr eng::Color kScreen = eng::Color::Hex(0x0B1014);
 
 struct Card {
   GameObject* root = nullptr;
@@ -42,29 +39,28 @@ Card BuildCard(GameObject& canvasRoot, const std::string& name, Vec2 size, Vec2 
   Card c;
   GameObject& root = StretchNode(name, canvasRoot);
   c.root = &root;
-  Panel(root, kDim, 0, 0);  // also keeps touches off the game behind
-  GameObject& card = Node("Card", root, kCentre, kCentre, {0, 0}, size);
+  Panel(root, look::kPromoBackdrop, 0, 0);  // also keeps touches off the game behind
+  GameObject& card = Node("Card", root, CentredAt(kCentre, {0, 0}, size));
   Panel(card, look::kPanel, 24, 4);
-  GameObject& mediaNode = Node("Media", card, kTop, kTop, {0, -20}, media);
+  GameObject& mediaNode = Node("Media", card, At(kTop, {0, -20}, media));
   c.media = &mediaNode;
   const float footer = size.y - media.y - 40;
   const float iconSide = std::min(footer - 20, 110.f);
-  GameObject& iconNode = Node("Icon", card, kBottomLeft, {0, 0}, {24, 20 + (footer - 20 - iconSide) / 2},
-                              {iconSide, iconSide});
+  GameObject& iconNode =
+      Node("Icon", card, At(kBottomLeft, {24, 20 + (footer - 20 - iconSide) / 2}, {iconSide, iconSide}));
   auto& icon = iconNode.AddComponent<ui::Image>();
   icon.preserveAspect = true;
   icon.raycastTarget = false;
   c.icon = &icon;
   const float textX = 24 + iconSide + 16;
   const float textW = size.x - textX - 24 - 180 - 12;
-  c.name = &Label(card, "App Name", "", 32, kBottomLeft, {0, 0}, {textX, 20 + footer * 0.45f}, {textW, 44},
-                  ui::TextAnchor::MiddleLeft, look::kText, true);
-  c.developer = &Label(card, "Developer", "", 24, kBottomLeft, {0, 0}, {textX, 24}, {textW, 34},
-                       ui::TextAnchor::MiddleLeft, look::kMuted);
-  c.open = &MakeButton(card, "Open Button", kBottomRight, {1, 0}, {-24, 24}, {180, 72}, kOpen, "OPEN", 34, {});
+  c.name = &Label(card, "App Name", "", look::TextStyle{look::font::kValue}.Align(ui::TextAnchor::MiddleLeft),
+                  At(kBottomLeft, {textX, 20 + footer * 0.45f}, {textW, 44}));
+  c.developer = &Label(card, "Developer", "", look::text::kCaption.Regular(), At(kBottomLeft, {textX, 24}, {textW, 34}));
+  c.open = &MakeButton(card, "Open Button", At(kBottomRight, {-24, 24}, {180, 72}), look::button::kGo, "OPEN", {});
   eng::Ref<GameObject> self = &root;
-  c.close = &MakeButton(card, "Close Button", kTopRight, {0.5f, 0.5f}, {-6, -6}, {64, 64}, kClose, "X", 32,
-                        [canvas, self] {
+  c.close = &MakeButton(card, "Close Button", CentredAt(kTopRight, {-6, -6}, {64, 64}),
+                        look::button::kNeutral.Size(look::font::kValue), "X", [canvas, self] {
                           if (!canvas || !self) return;
                           canvas->CloseNotification();
                           canvas->FadeNotification(false, *self);
@@ -85,8 +81,8 @@ CrossPromoInterstitialTarget Interstitial(GameObject& canvasRoot, const std::str
 CrossPromoVideoTarget Video(GameObject& canvasRoot, const std::string& name, Vec2 size, Vec2 media,
                             eng::Ref<CrossPromoCanvas> canvas) {
   Card c = BuildCard(canvasRoot, name, size, media, canvas);
-  Panel(*c.media, kScreen, 0, 0).raycastTarget = false;
-  GameObject& screen = Node("Video", *c.media, kCentre, kCentre, {0, 0}, media);
+  Flat(*c.media, look::kScreen);
+  GameObject& screen = Node("Video", *c.media, CentredAt(kCentre, {0, 0}, media));
   auto& player = screen.AddComponent<CrossPromoVideoPlayer>();
   CrossPromoVideoTarget t;
   t.videoPlayer = &player;
@@ -105,9 +101,7 @@ CrossPromoVideoTarget Video(GameObject& canvasRoot, const std::string& name, Vec
 CrossPromoObjects BuildCrossPromo(GameObject& parent) {
   CrossPromoObjects out;
   GameObject& canvasRoot = eng::CreateObject("Cross Promo Canvas", &parent.transform());
-  ui::RectTransform::Of(canvasRoot);
-  canvasRoot.AddComponent<ui::Canvas>().SetSortingOrder(kSortingOrder);
-  canvasRoot.AddComponent<ui::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  ScreenCanvas(canvasRoot, kSortingOrder);
   auto& canvas = canvasRoot.AddComponent<CrossPromoCanvas>();
   eng::Ref<CrossPromoCanvas> self = &canvas;
   canvas.horizontalInterstitialTarget = Interstitial(canvasRoot, "Horizontal Interstitial", {1040, 640}, {1000, 450}, self);

@@ -13,6 +13,7 @@
 
 #include "content/menu/Menu.h"
 #include "content/ui/HudPrefab.h"
+#include "content/ui/UiKit.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -28,7 +29,6 @@
 #include "ui/MainMenuCanvas.h"
 #include "ui/ScrollButton.h"
 #include "ui/ScrollUIController.h"
-#include "content/ui/UiNodes.h"
 
 namespace content::menu {
 namespace {
@@ -39,22 +39,6 @@ using eng::Vec2;
 namespace ui = eng::ui;
 using sh::MainMenuCanvas;
 
-namespace look {
-constexpr Color kPanel = Color::Hex(0x263238);
-constexpr Color kEdge = Color::Hex(0x11181C);
-constexpr Color kText = Color::Hex(0xFFFFFF);
-constexpr Color kMoney = Color::Hex(0xFFC93C);
-constexpr Color kPlay = Color::Hex(0x43A047);
-constexpr Color kAction = Color::Hex(0x1E88E5);
-constexpr Color kNeutral = Color::Hex(0x546E7A);
-constexpr Color kVideo = Color::Hex(0x8E24AA);
-constexpr Color kOn = Color::Hex(0x43A047);
-constexpr Color kOff = Color::Hex(0xD32F2F);
-constexpr Color kLock = Color::Hex(0x1B1F24);
-constexpr float kRadius = 18;
-constexpr float kOutline = 3;
-}  // namespace look
-
 // The level buttons' colours, by level.
 constexpr Color kLevelColors[] = {Color::Hex(0xE53935), Color::Hex(0xFB8C00), Color::Hex(0xFDD835),
                                   Color::Hex(0x43A047), Color::Hex(0x00ACC1), Color::Hex(0x1E88E5),
@@ -64,44 +48,21 @@ constexpr float kButtonSpacing = 4.2f;
 // A level button at scale 1 (canvas units).
 constexpr Vec2 kButtonSize{46, 58};
 
-const Vec2 kCentre{0.5f, 0.5f}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kTopLeft{0, 1}, kTopRight{1, 1},
-    kBottomLeft{0, 0}, kBottomRight{1, 0};
+using namespace sh::content::kit;
+namespace look = sh::content::look;
+namespace font = look::font;
 
-using sh::content::ui_nodes::Node;
+GameObject& Page(const std::string& name, GameObject& parent) { return StretchNode(name, parent); }
 
-GameObject& Page(const std::string& name, GameObject& parent) { return sh::content::ui_nodes::StretchNode(name, parent); }
-
-ui::Image& Fill(GameObject& o, Color color, float radius = look::kRadius, float outline = look::kOutline) {
-  auto& img = o.AddComponent<ui::Image>();
-  img.shape = radius > 0 ? ui::Image::Shape::RoundedRectangle : ui::Image::Shape::Rectangle;
-  img.cornerRadius = radius;
-  img.SetColor(color);
-  img.outlineWidth = outline;
-  img.outlineColor = look::kEdge;
-  return img;
-}
-
+// The menu's texts are bold and centred on their position.
 ui::Text& Text(GameObject& parent, const std::string& name, const std::string& text, int size, Vec2 anchor,
                Vec2 pos, Vec2 box, Color color = look::kText, ui::TextAnchor align = ui::TextAnchor::MiddleCenter) {
-  GameObject& o = Node(name, parent, anchor, kCentre, pos, box);
-  auto& t = o.AddComponent<ui::Text>();
-  t.text = text;
-  t.fontSize = size;
-  t.alignment = align;
-  t.fontStyle = ui::FontStyle::Bold;
-  t.SetColor(color);
-  t.raycastTarget = false;
-  return t;
+  return Label(parent, name, text, look::TextStyle{size, color}.Align(align), CentredAt(anchor, pos, box));
 }
 
-ui::Button& Button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
-                   const std::string& label, int fontSize, std::function<void()> onClick) {
-  GameObject& o = Node(name, parent, anchor, kCentre, pos, size);
-  Fill(o, color);
-  auto& b = o.AddComponent<ui::Button>();
-  if (onClick) b.onClick.AddPersistentListener(std::move(onClick));
-  if (!label.empty()) Text(o, "Label", label, fontSize, kCentre, {0, 0}, size);
-  return b;
+ui::Button& Button(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                   const look::ButtonStyle& style, const std::string& label, std::function<void()> onClick) {
+  return MakeButton(parent, name, CentredAt(anchor, pos, size), style, label, std::move(onClick));
 }
 
 std::function<void()> Call(eng::Ref<MainMenuCanvas> menu, std::function<void(MainMenuCanvas&)> op) {
@@ -111,73 +72,62 @@ std::function<void()> Call(eng::Ref<MainMenuCanvas> menu, std::function<void(Mai
 }
 
 ui::Text& MoneyPanel(GameObject& page) {
-  GameObject& panel = Node("Money", page, kTopRight, {1, 1}, {-24, -24}, {260, 72});
-  Fill(panel, look::kPanel).raycastTarget = false;
-  return Text(panel, "Money Text", "0 $", 40, kCentre, {-6, 0}, {236, 56}, look::kMoney,
-              ui::TextAnchor::MiddleRight);
+  return BalanceBox(page, At(kTopRight, {-24, -24}, {260, 72}));
 }
 
 void BuildMainPage(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCanvas> self) {
   GameObject& page = Page("Main Page", root);
   menu.menuGroup = &page;
-  auto& title = Text(page, "Title", MenuText("title"), 56, kTop, {0, -100}, {900, 84});
-  title.outlineWidth = 3;
-  title.outlineColor = look::kEdge;
+  Label(page, "Title", MenuText("title"), look::TextStyle{font::kDisplay}.Outlined(),
+        CentredAt(kTop, {0, -100}, {900, 84}));
   menu.moneyText = &MoneyPanel(page);
   // The buttons stand on the left: the demonstration plays out in the middle and on the right.
   const Vec2 kLeft{0, 0.5f};
-  Button(page, "Play Button", kLeft, {230, 20}, {360, 110}, look::kPlay, MenuText("play"), 52,
+  Button(page, "Play Button", kLeft, {230, 20}, {360, 110}, look::button::kGo.Size(font::kTitle), MenuText("play"),
          Call(self, [](MainMenuCanvas& m) { m.GotoLevelsMenu(true); }));
-  Button(page, "Options Button", kLeft, {230, -110}, {360, 84}, look::kAction, MenuText("options"), 36,
+  Button(page, "Options Button", kLeft, {230, -110}, {360, 84}, look::button::kAction, MenuText("options"),
          Call(self, [](MainMenuCanvas& m) { m.OpenOptions(true); }));
-  Button(page, "Social Button", kBottomLeft, {184, 72}, {320, 84}, look::kNeutral, MenuText("social"), 32,
+  Button(page, "Social Button", kBottomLeft, {184, 72}, {320, 84}, look::button::kNeutral.Size(font::kValue), MenuText("social"),
          Call(self, [](MainMenuCanvas& m) { m.OpenFaceBookButton(); }));
-  Button(page, "Video Button", kBottomRight, {-184, 72}, {320, 84}, look::kVideo, MenuText("video"), 32,
+  Button(page, "Video Button", kBottomRight, {-184, 72}, {320, 84}, look::button::kVideo.Size(font::kValue),
+         MenuText("video"),
          Call(self, [](MainMenuCanvas& m) { m.AddCoins(); }));
 }
 
 // A padlock: the shackle (a ring: a gold ellipse with a dark hole) above the body.
 void Padlock(GameObject& parent, Vec2 pos) {
   GameObject& shackle = Node("Shackle", parent, kCentre, kCentre, {pos.x, pos.y + 6}, {16, 18});
-  Fill(shackle, look::kMoney, 0, 0).shape = ui::Image::Shape::Ellipse;
-  shackle.GetComponent<ui::Image>()->raycastTarget = false;
+  Disc(shackle, look::kMoney);
   GameObject& hole = Node("Hole", shackle, kCentre, kCentre, {0, 0}, {9, 11});
-  Fill(hole, Color::Hex(0x3A3F44), 0, 0).shape = ui::Image::Shape::Ellipse;
-  hole.GetComponent<ui::Image>()->raycastTarget = false;
+  Disc(hole, Color::Hex(0x3A3F44));
   GameObject& body = Node("Body", parent, kCentre, kCentre, {pos.x, pos.y - 3}, {22, 15});
-  Fill(body, look::kMoney, 3, 0).raycastTarget = false;
+  Flat(body, look::kMoney, 3);
 }
 
 sh::ScrollButton& LevelButton(GameObject& strip, int levelID, int price, float x) {
   GameObject& o = Node("Level " + std::to_string(levelID), strip, kCentre, kCentre, {x, 0}, kButtonSize);
   const Color color = kLevelColors[static_cast<size_t>(levelID) % std::size(kLevelColors)];
-  Fill(o, color, 6, 1.2f);
+  Panel(o, color, 6, 1.2f);
   auto& button = o.AddComponent<sh::ScrollButton>();
   button.levelID = levelID;
   button.levelPrice = price;
-  auto& number = Text(o, "Number", std::to_string(levelID + 1), 22, kCentre, {0, 2}, {44, 28});
-  number.outlineWidth = 1;
-  number.outlineColor = look::kEdge;
-  auto& name = Text(o, "Name", LevelDisplayName(levelID), 6, kTop, {0, -7}, {44, 12});
-  name.outlineWidth = 0.6f;
-  name.outlineColor = look::kEdge;
-  button.levelNameText = &name;
+  // Drawn at a quarter of the centred size: the outlines are a quarter of a title's too.
+  Label(o, "Number", std::to_string(levelID + 1), look::TextStyle{22}.Outlined(1), CentredAt(kCentre, {0, 2}, {44, 28}));
+  button.levelNameText =
+      &Label(o, "Name", LevelDisplayName(levelID), look::TextStyle{6}.Outlined(0.6f), CentredAt(kTop, {0, -7}, {44, 12}));
 
   GameObject& locked = Node("Locked", o, kCentre, kCentre, {0, 0}, kButtonSize);
   GameObject& shade = Node("Shade", locked, kCentre, kCentre, {0, 0}, kButtonSize);
   shade.AddComponent<ui::CanvasGroup>().alpha = 0.62f;
-  Fill(shade, look::kLock, 6, 0).raycastTarget = false;
+  Flat(shade, look::kLock, 6);
   Padlock(locked, {0, 4});
   // The affordable mark: the price on a green tag.
   GameObject& affordable = Node("Can Purchase", locked, kBottom, kCentre, {0, 8}, {38, 11});
-  Fill(affordable, look::kPlay, 4, 0).raycastTarget = false;
+  Flat(affordable, look::kGo, 4);
   button.canPurchaseGroup = &affordable;
   affordable.SetActive(false);
-  auto& priceText = Text(locked, "Price", sh::ScrollButton::FormatPrice(price), 7, kBottom, {0, 8}, {44, 11},
-                         look::kMoney);
-  priceText.outlineWidth = 0.6f;
-  priceText.outlineColor = look::kEdge;
-  button.priceText = &priceText;
+  button.priceText = &Label(locked, "Price", sh::ScrollButton::FormatPrice(price),
+                            look::TextStyle{7, look::kMoney}.Outlined(0.6f), CentredAt(kBottom, {0, 8}, {44, 11}));
   button.lockedGroup = &locked;
   return button;
 }
@@ -191,18 +141,16 @@ int LevelPrice(int levelID) {
 void BuildLevelPage(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCanvas> self, float pixelsPerUnit) {
   GameObject& page = Page("Level Page", root);
   menu.levelButtonsGroup = &page;
-  auto& title = Text(page, "Title", MenuText("levels"), 52, kTop, {0, -64}, {900, 72});
-  title.outlineWidth = 3;
-  title.outlineColor = look::kEdge;
-  Button(page, "Back Button", kTopLeft, {124, -60}, {200, 84}, look::kNeutral, MenuText("back"), 32,
+  Label(page, "Title", MenuText("levels"), look::TextStyle{font::kTitle}.Outlined(), CentredAt(kTop, {0, -64}, {900, 72}));
+  Button(page, "Back Button", kTopLeft, {124, -60}, {200, 84}, look::button::kNeutral.Size(font::kValue), MenuText("back"),
          Call(self, [](MainMenuCanvas& m) { m.GotoLevelsMenu(false); }));
   menu.levelMoneyText = &MoneyPanel(page);
 
   // The carousel: a fixed object in the middle with the moving strip of buttons under it.
-  GameObject& carousel = Node("Level Carousel", page, kCentre, kCentre, {0, -10}, {1280, 300});
+  GameObject& carousel = Node("Level Carousel", page, CentredAt(kCentre, {0, -10}, {1280, 300}));
   auto& scroll = carousel.AddComponent<sh::ScrollUIController>();
   scroll.scrollZone = {1280 / pixelsPerUnit, 300 / pixelsPerUnit};
-  GameObject& strip = Node("Buttons", carousel, kCentre, kCentre, {0, 0}, {0, 0});
+  GameObject& strip = Node("Buttons", carousel, CentredAt(kCentre, {0, 0}, {0, 0}));
   scroll.content = &strip;
   // One button for every level scene the build holds (level i is scene i + 1), in order.
   for (int level = 0; eng::SceneRegistry::Has(level + 1); ++level) {
@@ -214,46 +162,42 @@ void BuildLevelPage(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCan
   if (!scroll.buttons.empty()) scroll.selected = scroll.buttons.front();
   else eng::LogWarning("The level menu has no level scenes to show");
 
-  auto& hint = Text(page, "Hint", MenuText("hint"), 28, kBottom, {0, 150}, {1000, 44});
-  hint.outlineWidth = 2;
-  hint.outlineColor = look::kEdge;
-  Button(page, "Video Button", kBottom, {0, 72}, {320, 84}, look::kVideo, MenuText("video"), 32,
+  Label(page, "Hint", MenuText("hint"), look::TextStyle{font::kStrip}.Outlined(2), CentredAt(kBottom, {0, 150}, {1000, 44}));
+  Button(page, "Video Button", kBottom, {0, 72}, {320, 84}, look::button::kVideo.Size(font::kValue), MenuText("video"),
          Call(self, [](MainMenuCanvas& m) { m.AddCoins(); }));
   page.SetActive(false);
 }
 
 // A label on the left and the control on the right, one row of the options panel.
 void OptionLabel(GameObject& panel, const std::string& text, float y) {
-  Text(panel, text, text, 34, kTop, {-120, y}, {300, 60}, look::kText, ui::TextAnchor::MiddleLeft);
+  Text(panel, text, text, font::kButton, kTop, {-120, y}, {300, 60}, look::kText, ui::TextAnchor::MiddleLeft);
 }
 
 void BuildOptions(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCanvas> self) {
   GameObject& page = Page("Options", root);
   menu.optionsMenuRoot = &page;
-  GameObject& dimmer = Page("Dimmer", page);
-  dimmer.AddComponent<ui::CanvasGroup>().alpha = 0.6f;
-  Fill(dimmer, Color::Hex(0x000000), 0, 0);
-  GameObject& panel = Node("Panel", page, kCentre, kCentre, {0, 0}, {640, 520});
-  Fill(panel, look::kPanel);
-  Text(panel, "Title", MenuText("options"), 48, kTop, {0, -50}, {600, 64});
+  Dimmer(page);
+  GameObject& panel = Node("Panel", page, CentredAt(kCentre, {0, 0}, {640, 520}));
+  Panel(panel);
+  Label(panel, "Title", MenuText("options"), look::text::kPanelTitle, CentredAt(kTop, {0, -50}, {600, 64}));
 
   OptionLabel(panel, MenuText("sound"), -140);
-  auto& sound = Button(panel, "Sound Button", kTop, {170, -140}, {160, 70}, look::kNeutral, "", 0,
+  auto& sound = Button(panel, "Sound Button", kTop, {170, -140}, {160, 70}, look::button::kNeutral, "",
                        Call(self, [](MainMenuCanvas& m) { m.SwitchSound(); }));
-  GameObject& soundOn = Node("Sound On", sound.gameObject(), kCentre, kCentre, {0, 0}, {160, 70});
-  Fill(soundOn, look::kOn).raycastTarget = false;
-  Text(soundOn, "Label", "ON", 34, kCentre, {0, 0}, {160, 70});
-  GameObject& soundOff = Node("Sound Off", sound.gameObject(), kCentre, kCentre, {0, 0}, {160, 70});
-  Fill(soundOff, look::kOff).raycastTarget = false;
-  Text(soundOff, "Label", "OFF", 34, kCentre, {0, 0}, {160, 70});
+  GameObject& soundOn = StretchNode("Sound On", sound.gameObject());
+  Panel(soundOn, look::kGo).raycastTarget = false;
+  FillLabel(soundOn, "ON", look::text::kButton);
+  GameObject& soundOff = StretchNode("Sound Off", sound.gameObject());
+  Panel(soundOff, look::kFail).raycastTarget = false;
+  FillLabel(soundOff, "OFF", look::text::kButton);
   menu.soundOnImage = &soundOn;
   menu.soundOffImage = &soundOff;
 
   OptionLabel(panel, MenuText("blood"), -230);
-  GameObject& bloodObject = Node("Blood Switch", panel, kTop, kCentre, {170, -230}, {160, 70});
-  Fill(bloodObject, look::kOff);
+  GameObject& bloodObject = Node("Blood Switch", panel, CentredAt(kTop, {170, -230}, {160, 70}));
+  Panel(bloodObject, look::kFail);
   auto& blood = bloodObject.AddComponent<sh::BloodSwitchButton>();
-  blood.text = &Text(bloodObject, "Label", "OFF", 34, kCentre, {0, 0}, {160, 70});
+  blood.text = &FillLabel(bloodObject, "OFF", look::text::kButton);
   auto& bloodButton = bloodObject.AddComponent<ui::Button>();
   eng::Ref<sh::BloodSwitchButton> bloodRef(&blood);
   bloodButton.onClick.AddPersistentListener([bloodRef] {
@@ -263,32 +207,13 @@ void BuildOptions(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCanva
 
   // The camera-size slider: the camera's half height in levels, 6 (close) to 16 (wide).
   OptionLabel(panel, MenuText("camera"), -320);
-  GameObject& bar = Node("Camera Size Slider", panel, kTop, kCentre, {0, -380}, {520, 36});
-  Fill(bar, Color::Hex(0x102027), 18, 0);
-  auto& slider = bar.AddComponent<ui::Slider>();
-  GameObject& fillArea = Page("Fill Area", bar);
-  GameObject& fill = Page("Fill", fillArea);
-  Fill(fill, look::kAction, 18, 0).raycastTarget = false;
-  slider.fillRect = &ui::RectTransform::Of(fill);
-  GameObject& slideArea = Page("Handle Slide Area", bar);
-  GameObject& handle = eng::CreateObject("Handle", &slideArea.transform());
-  ui::RectTransform::Of(handle).Set({0, 0}, {0, 1}, kCentre, {0, 0}, {56, 20});
-  auto& knob = handle.AddComponent<ui::Image>();
-  knob.shape = ui::Image::Shape::Ellipse;
-  knob.SetColor(look::kText);
-  knob.outlineWidth = look::kOutline;
-  knob.outlineColor = look::kEdge;
-  knob.raycastTarget = false;
-  slider.handleRect = &ui::RectTransform::Of(handle);
-  slider.SetMinValue(6);
-  slider.SetMaxValue(16);
-  slider.SetValueWithoutNotify(10);
+  auto& slider = MakeSlider(panel, "Camera Size Slider", CentredAt(kTop, {0, -380}, {520, 36}), 6, 16, 10, {});
   slider.onValueChanged.AddPersistentListener([self](float v) {
     if (self) self->SetCameraSize(v);
   });
   menu.cameraSizeSlider = &slider;
 
-  Button(panel, "Close Button", kBottom, {0, 56}, {260, 76}, look::kNeutral, MenuText("close"), 32,
+  Button(panel, "Close Button", kBottom, {0, 56}, {260, 76}, look::button::kNeutral.Size(font::kValue), MenuText("close"),
          Call(self, [](MainMenuCanvas& m) { m.OpenOptions(false); }));
   page.SetActive(false);
 }
@@ -298,9 +223,7 @@ void BuildOptions(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCanva
 MainMenuCanvas& BuildMenuCanvas(GameObject& parent, GameObject& camera) {
   eng::Engine::BuildScope scope;
   GameObject& root = eng::CreateObject("Menu Canvas", &parent.transform());
-  ui::RectTransform::Of(root);
-  root.AddComponent<ui::Canvas>().SetSortingOrder(10);
-  root.AddComponent<ui::CanvasScaler>().matchWidthOrHeight = 0.5f;
+  ScreenCanvas(root, 10);
   auto& menu = root.AddComponent<MainMenuCanvas>();
   eng::Ref<MainMenuCanvas> self(&menu);
   menu.menuCamera = &camera;

@@ -30,24 +30,21 @@ constexpr float kStageHalfHeight = 1.2f;
 constexpr float kStageCentreHeight = 0.98f;
 
 OutfitPurchaseButton& BuyButton(GameObject& row, std::function<void()> onClick) {
-  ui::Button& b = MakeButton(row, "Purchase Button", kCentre, kCentre, {0, -14}, {380, 100}, look::kInset, "", 0,
+  ui::Button& b = MakeButton(row, "Purchase Button", CentredAt(kCentre, {0, -14}, {380, 100}), look::button::kFace, "",
                              std::move(onClick));
   auto& button = b.gameObject().AddComponent<OutfitPurchaseButton>();
 
   GameObject& locked = StretchNode("Locked", b.gameObject());
   Panel(locked, look::kBuy).raycastTarget = false;
-  button.lockedText = &Label(locked, "Name", "", 32, kTop, {0.5f, 1}, {0, -8}, {360, 44}, ui::TextAnchor::MiddleCenter,
-                             look::kText, true);
-  button.lockedTextPrice = &Label(locked, "Price", "", 30, kBottom, {0.5f, 0}, {0, 8}, {360, 40},
-                                  ui::TextAnchor::MiddleCenter, eng::Color::Hex(0x3E2723), true);
+  button.lockedText = &Label(locked, "Name", "", look::TextStyle{font::kValue}, At(kTop, {0, -8}, {360, 44}));
+  button.lockedTextPrice =
+      &Label(locked, "Price", "", look::TextStyle{font::kBody, look::kOnGold}, At(kBottom, {0, 8}, {360, 40}));
   button.lockedGroup = &locked;
 
   GameObject& unlocked = StretchNode("Unlocked", b.gameObject());
-  Panel(unlocked, look::kOwned).raycastTarget = false;
-  button.unlockedText = &Label(unlocked, "Name", "", 32, kTop, {0.5f, 1}, {0, -8}, {360, 44},
-                               ui::TextAnchor::MiddleCenter, look::kText, true);
-  Label(unlocked, "Worn", "WORN", 26, kBottom, {0.5f, 0}, {0, 8}, {360, 40}, ui::TextAnchor::MiddleCenter,
-        eng::Color::Hex(0xC8E6C9), true);
+  Panel(unlocked, look::kGo).raycastTarget = false;
+  button.unlockedText = &Label(unlocked, "Name", "", look::TextStyle{font::kValue}, At(kTop, {0, -8}, {360, 44}));
+  Label(unlocked, "Worn", "WORN", look::TextStyle{26, look::kOnGreen}, At(kBottom, {0, 8}, {360, 40}));
   button.unlockedGroup = &unlocked;
   button.SetState(OutfitPurchaseButtonState::unlocked);
   return button;
@@ -86,11 +83,10 @@ OutfitManager& BuildOutfitShop(GameObject& parent, CanvasManager& windows) {
   eng::Ref<OutfitManager> self(&shop);
   const char* captions[] = {"HEAD", "BODY", "LEGS"};
   for (int unit = 0; unit < 3; ++unit) {
-    GameObject& row = Node(std::string(captions[unit]) + " Row", root, kTopRight, {1, 1},
-                           {-60, -120.f - static_cast<float>(unit) * 170.f}, {660, 156});
-    Panel(row, look::kPanel).raycastTarget = false;
-    Label(row, "Caption", captions[unit], 24, kTopLeft, {0, 1}, {20, -6}, {200, 30}, ui::TextAnchor::MiddleLeft,
-          look::kMuted, true);
+    GameObject& row = Node(std::string(captions[unit]) + " Row", root,
+                           At(kTopRight, {-60, -120.f - static_cast<float>(unit) * 170.f}, {660, 156}));
+    Panel(row).raycastTarget = false;
+    Label(row, "Caption", captions[unit], look::text::kCaption, At(kTopLeft, {20, -6}, {200, 30}));
     // The arrows play the click through the slot's own operation.
     auto browse = [self, unit](int direction) -> std::function<void()> {
       return [self, unit, direction] {
@@ -100,8 +96,10 @@ OutfitManager& BuildOutfitShop(GameObject& parent, CanvasManager& windows) {
         else self->SwitchLegItem(direction);
       };
     };
-    MakeButton(row, "Previous", kLeft, {0, 0.5f}, {20, -14}, {100, 100}, look::kArrow, "<", 56, browse(-1));
-    MakeButton(row, "Next", kRight, {1, 0.5f}, {-20, -14}, {100, 100}, look::kArrow, ">", 56, browse(1));
+    MakeButton(row, "Previous", At(kLeft, {20, -14}, {100, 100}), look::button::kAction.Size(font::kDisplay), "<",
+               browse(-1));
+    MakeButton(row, "Next", At(kRight, {-20, -14}, {100, 100}), look::button::kAction.Size(font::kDisplay), ">",
+               browse(1));
     shop.purchaseButtons.emplace_back(&BuyButton(row, [self, unit] {
       if (self) self->PurchaseButtonClick(unit);
     }));

@@ -58,17 +58,16 @@ GameObject& BuildStand() {
 }
 
 VehicleStatDisplayer& StatRow(GameObject& panel, const std::string& name, float y) {
-  GameObject& row = Node(name, panel, kTop, {0.5f, 1}, {0, y}, {400, 92});
+  GameObject& row = Node(name, panel, At(kTop, {0, y}, {400, 92}));
   auto& stat = row.AddComponent<VehicleStatDisplayer>();
-  stat.statNameText = &Label(row, "Name", name, 30, kTopLeft, {0, 1}, {0, 0}, {280, 40}, ui::TextAnchor::MiddleLeft,
-                             look::kText, true);
-  stat.valueText = &Label(row, "Value", "0", 30, kTopRight, {1, 1}, {0, 0}, {140, 40}, ui::TextAnchor::MiddleRight,
-                          look::kMoney, true);
-  GameObject& back = Node("Bar", row, kBottom, {0.5f, 0}, {0, 10}, {400, 30});
-  Panel(back, look::kBarBack, 15, 0).raycastTarget = false;
+  stat.statNameText =
+      &Label(row, "Name", name, look::TextStyle{font::kBody}.Align(ui::TextAnchor::MiddleLeft), At(kTopLeft, {0, 0}, {280, 40}));
+  stat.valueText = &Label(row, "Value", "0", look::TextStyle{font::kBody, look::kMoney}.Align(ui::TextAnchor::MiddleRight),
+                          At(kTopRight, {0, 0}, {140, 40}));
+  GameObject& back = Node("Bar", row, At(kBottom, {0, 10}, {400, 30}));
+  Flat(back, look::kTrack, 15);
   GameObject& fill = StretchNode("Fill", back);
-  ui::Image& bar = Panel(fill, look::kBar, 15, 0);
-  bar.raycastTarget = false;
+  ui::Image& bar = Flat(fill, look::kBar, 15);
   bar.type = ui::Image::Type::Filled;
   stat.progressBar = &bar;
   return stat;
@@ -79,8 +78,7 @@ GameObject& Face(GameObject& button, const std::string& name, Color color, const
                  ui::Text** text = nullptr, float captionY = 0) {
   GameObject& face = StretchNode(name, button);
   Panel(face, color).raycastTarget = false;
-  ui::Text& t = Label(face, "Caption", caption, 34, kCentre, kCentre, {0, captionY}, {320, 44},
-                      ui::TextAnchor::MiddleCenter, look::kText, true);
+  ui::Text& t = Label(face, "Caption", caption, look::text::kButton, CentredAt(kCentre, {0, captionY}, {320, 44}));
   if (text) *text = &t;
   return face;
 }
@@ -101,44 +99,45 @@ VehicleShop& BuildVehicleShop(GameObject& parent, CanvasManager& windows, Vehicl
   ShowcaseView& showcase = BuildShowcase(root, kTopLeft, {0, 1}, {40, -110}, {740, 400},
                                          {kVehicleStage.x, kVehicleStage.y + kStageCentreHeight}, kStageHalfHeight);
   GameObject& stagePanel = showcase.transform().parent()->gameObject();
-  MakeButton(stagePanel, "Previous", kLeft, {0, 0.5f}, {14, 0}, {84, 130}, look::kArrow, "<", 60, [self] {
+  const look::ButtonStyle arrow = look::button::kAction.Size(60);
+  MakeButton(stagePanel, "Previous", At(kLeft, {14, 0}, {84, 130}), arrow, "<", [self] {
     if (self) self->SwitchVehicle(-1);
   });
-  MakeButton(stagePanel, "Next", kRight, {1, 0.5f}, {-14, 0}, {84, 130}, look::kArrow, ">", 60, [self] {
+  MakeButton(stagePanel, "Next", At(kRight, {-14, 0}, {84, 130}), arrow, ">", [self] {
     if (self) self->SwitchVehicle(1);
   });
-  shop.vehicleName = &Label(root, "Vehicle Name", "", 48, kTopLeft, {0, 1}, {48, -516}, {460, 60},
-                            ui::TextAnchor::MiddleLeft, look::kText, true);
-  shop.vehiclePrice = &Label(root, "Vehicle Price", "", 44, kTopLeft, {1, 1}, {772, -516}, {260, 60},
-                             ui::TextAnchor::MiddleRight, look::kMoney, true);
+  shop.vehicleName = &Label(root, "Vehicle Name", "", look::text::kPanelTitle.Align(ui::TextAnchor::MiddleLeft),
+                            At(kTopLeft, {48, -516}, {460, 60}));
+  shop.vehiclePrice = &Label(root, "Vehicle Price", "", look::text::kBalance.Size(font::kHeadline),
+                             {kTopLeft, {1, 1}, {772, -516}, {260, 60}});
 
-  GameObject& statsPanel = Node("Statistics", root, kTopRight, {1, 1}, {-40, -110}, {440, 400});
-  Panel(statsPanel, look::kPanel).raycastTarget = false;
+  GameObject& statsPanel = Node("Statistics", root, At(kTopRight, {-40, -110}, {440, 400}));
+  Panel(statsPanel).raycastTarget = false;
   shop.speedStat = &StatRow(statsPanel, "Speed", -8);
   shop.massStat = &StatRow(statsPanel, "Mass", -104);
   shop.suspensionStat = &StatRow(statsPanel, "Suspension", -200);
   shop.powerStat = &StatRow(statsPanel, "Power", -296);
 
   // Buy the shown vehicle, or ride it when it is owned.
-  ui::Button& buy = MakeButton(root, "Purchase Button", kBottomLeft, {0, 0}, {40, 32}, {340, 96}, look::kInset, "", 0,
+  ui::Button& buy = MakeButton(root, "Purchase Button", At(kBottomLeft, {40, 32}, {340, 96}), look::button::kFace, "",
                                [self] {
                                  if (self) self->PurchaseButtonClick();
                                });
   auto& purchase = buy.gameObject().AddComponent<OutfitPurchaseButton>();
   purchase.lockedGroup = &Face(buy.gameObject(), "Locked", look::kBuy, "BUY");
-  purchase.unlockedGroup = &Face(buy.gameObject(), "Unlocked", look::kOwned, "RIDE");
+  purchase.unlockedGroup = &Face(buy.gameObject(), "Unlocked", look::kGo, "RIDE");
   purchase.SetState(OutfitPurchaseButtonState::unlocked);
   shop.vehiclePurchaseButton = &purchase;
 
   // Nitro: buy it, then switch it on and off.
-  ui::Button& nitroButton = MakeButton(root, "Nitro Button", kBottomLeft, {0, 0}, {400, 32}, {340, 96}, look::kInset,
-                                       "", 0, [self] {
+  ui::Button& nitroButton = MakeButton(root, "Nitro Button", At(kBottomLeft, {400, 32}, {340, 96}), look::button::kFace,
+                                       "", [self] {
                                          if (self) self->NitroButtonClick();
                                        });
   auto& nitro = nitroButton.gameObject().AddComponent<NitroPurchaseButton>();
   GameObject& nitroLocked = Face(nitroButton.gameObject(), "Locked", look::kNitro, "BUY NITRO", nullptr, 16);
-  nitro.priceText = &Label(nitroLocked, "Price", "", 28, kBottom, {0.5f, 0}, {0, 6}, {320, 36},
-                           ui::TextAnchor::MiddleCenter, Color::Hex(0x3E2723), true);
+  nitro.priceText =
+      &Label(nitroLocked, "Price", "", look::TextStyle{font::kStrip, look::kOnGold}, At(kBottom, {0, 6}, {320, 36}));
   nitro.lockedGroup = &nitroLocked;
   nitro.unlockedUnusedGroup = &Face(nitroButton.gameObject(), "Unused", look::kNeutral, "NITRO: OFF");
   ui::Text* usedCaption = nullptr;

@@ -7,6 +7,7 @@
 #include "channel/NativeTestManager.h"
 #include "channel/ZQ_PausePanelManager.h"
 #include "content/channel/ChannelContent.h"
+#include "content/ui/Look.h"
 #include "content/registry/Content.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderDevice.h"
@@ -32,7 +33,7 @@ class ChannelScreens : public ChannelFixture {
     eng::SceneRegistry::Clear();
   }
   // Saves the frame and counts its pixels: the share of the screen that is `kind`.
-  enum class Kind { accent, white, dark };
+  enum class Kind { accent, card, white, dark };
   double Shoot(const std::string& name, Kind kind) {
     const char* env = std::getenv("SH_SCREENSHOT_DIR");
     std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
@@ -42,13 +43,18 @@ class ChannelScreens : public ChannelFixture {
     if (!frame) return -1;
     const int n = testsupport::CountPixels(frame.get(), [kind](int r, int g, int b) {
       switch (kind) {
-        case Kind::accent: return std::abs(r - 0xF5) < 20 && std::abs(g - 0xB3) < 20 && b < 40;
+        case Kind::accent: return Near(r, g, b, sh::content::look::kMoney);
+        case Kind::card: return Near(r, g, b, sh::content::look::kPanel);
         case Kind::white: return r > 245 && g > 245 && b > 245;
         case Kind::dark: return r < 60 && g < 60 && b < 70;
       }
       return false;
     });
     return static_cast<double>(n) / (frame->w * frame->h);
+  }
+  static bool Near(int r, int g, int b, eng::Color c) {
+    auto close = [](int v, float f) { return std::abs(v - static_cast<int>(f * 255.f + 0.5f)) < 16; };
+    return close(r, c.r) && close(g, c.g) && close(b, c.b);
   }
   static void Press(const std::string& name) {
     eng::GameObject* o = eng::GameObject::Find(name);
@@ -61,7 +67,7 @@ TEST_F(ChannelScreens, StartTipPauseVideoAndTestPanel) {
   sh::content::BuildStartScreen(1);
   sh::content::BuildChannelLayer();
   engine_->RunFrames(2);
-  // The home panel: a dark screen with the yellow start button (300 x 90 of 1280 x 720).
+  // The home panel: a dark screen with the gold start button (300 x 90 of 1280 x 720).
   EXPECT_GT(Shoot("start", Kind::dark), 0.8);
   Press("Start Button");
   engine_->RunFrames(60);
@@ -69,7 +75,7 @@ TEST_F(ChannelScreens, StartTipPauseVideoAndTestPanel) {
   EXPECT_GT(bar, 0.006);
   EXPECT_LT(bar, 0.018);
   engine_->RunFrames(80);
-  EXPECT_GT(Shoot("enter-game", Kind::white), 0.15);  // the 640 x 360 card
+  EXPECT_GT(Shoot("enter-game", Kind::card), 0.15);  // the 640 x 360 card
   engine_->RunFrames(130);
   Press("Continue Button");
   engine_->RunFrames(30);
@@ -77,7 +83,7 @@ TEST_F(ChannelScreens, StartTipPauseVideoAndTestPanel) {
   auto& tips = *sh::ZQ_PausePanelManager::instance;
   tips.ShowTip();
   engine_->RunFrames(2);
-  EXPECT_GT(Shoot("tip", Kind::white), 0.2);  // the 640 x 400 tip over the level
+  EXPECT_GT(Shoot("tip", Kind::card), 0.2);  // the 640 x 400 tip over the level
   tips.TipPanel->GetComponentInChildren<eng::ui::Button>()->Press();
   engine_->RunFrames(2);
   EXPECT_GT(Shoot("pause", Kind::dark), 0.7);  // the game dimmed behind the pause panel
@@ -103,7 +109,7 @@ TEST_F(ChannelScreens, StartTipPauseVideoAndTestPanel) {
 
   sh::NativeTestManager::ShowTestNative("触发弹窗的对象名称为：Rewarded Video Button");
   engine_->RunFrames(40);
-  EXPECT_GT(Shoot("test-panel", Kind::white), 0.1);  // the drawer, 486 x 320
+  EXPECT_GT(Shoot("test-panel", Kind::card), 0.1);  // the drawer, 486 x 320
 }
 
 }  // namespace

@@ -38,10 +38,7 @@ class HudScreenshots : public HudFixture {
     sh::InGameCanvas& hud = *sh::InGameCanvas::instance;
     setUp(hud);
     SettleFades();
-    const char* env = std::getenv("SH_SCREENSHOT_DIR");
-    std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(eng::RenderDevice::Get()->SaveScreenshot((dir / ("hud-" + panel + "-" + lang + ".png")).string()));
+    EXPECT_FALSE(SaveScreenshot("hud-" + panel + "-" + lang).empty());
     testsupport::Frame frame = testsupport::OwnFrame(eng::RenderDevice::Get()->CaptureFrame());
     ASSERT_TRUE(frame);
     // Dark text and outlines of the panel's controls.

@@ -28,14 +28,10 @@ class MenuScreenshots : public MenuFixture, public ::testing::WithParamInterface
         eng::SceneRegistry::Register(level + 1, "Level" + std::to_string(level), content::levels::BuildLevel0);
   }
   void Shoot(const std::string& name) {
-    const char* env = std::getenv("SH_SCREENSHOT_DIR");
-    const std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
-    const std::filesystem::path file = dir / ("menu-" + std::string(GetParam()) + "-" + name + ".png");
     eng::RenderDevice::Get()->SetDrawing(true);
     engine_->Frame();
-    ASSERT_TRUE(eng::RenderDevice::Get()->SaveScreenshot(file.string())) << file;
+    EXPECT_FALSE(SaveScreenshot("menu-" + std::string(GetParam()) + "-" + name).empty()) << name;
     eng::RenderDevice::Get()->SetDrawing(false);
-    std::printf("screenshot %s\n", file.c_str());
   }
 };
 
