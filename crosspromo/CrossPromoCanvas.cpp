@@ -44,13 +44,6 @@ std::optional<std::pair<int, int>> ParseSize(std::string_view text) {
 
 }  // namespace
 
-void CrossPromoVideoPlayer::Play() {
-  playing_ = false;
-  eng::LogWarning("Cross-promotion: video playback is not available in this build; ", url, " is not played");
-}
-
-void CrossPromoVideoPlayer::Stop() { playing_ = false; }
-
 void CrossPromoCanvas::LaunchNotification(CrossPromoLaunchPackage launchPackage) {
   package = std::move(launchPackage);
   const CrossPromoApp& app = package->app;
@@ -120,6 +113,8 @@ void CrossPromoCanvas::ShowVideo(CrossPromoVideoTarget& target) {
       if (player) player->Stop();
     });
   }
+  // The previous promotion's video goes; without a playable address the layout stays without picture.
+  if (player) player->Stop();
   const std::string base = CrossPromoManager::ftpStorageURL();
   if (const auto video = app.GetAttribute("video"); video && base.empty()) {
     eng::LogWarning("Cross-promotion: no promotion server is configured; the video is not played");

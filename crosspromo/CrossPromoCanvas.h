@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "crosspromo/CrossPromoTypes.h"
+#include "crosspromo/CrossPromoVideoPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -22,19 +23,6 @@
 namespace sh {
 
 class CrossPromoManager;
-
-// Plays the promotion's video into its rectangle. Decoding is not part of this build yet: Play
-// logs that the video is not shown, and the layout stays without a moving picture.
-class CrossPromoVideoPlayer : public eng::Component {
- public:
-  std::string url;
-  void Play();
-  void Stop();
-  bool isPlaying() const { return playing_; }
-
- private:
-  bool playing_ = false;
-};
 
 struct CrossPromoInterstitialTarget {
   eng::Ref<eng::ui::Image> interstitialImage;

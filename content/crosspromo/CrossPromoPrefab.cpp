@@ -83,7 +83,12 @@ CrossPromoVideoTarget Video(GameObject& canvasRoot, const std::string& name, Vec
   Card c = BuildCard(canvasRoot, name, size, media, canvas);
   Flat(*c.media, look::kScreen);
   GameObject& screen = Node("Video", *c.media, CentredAt(kCentre, {0, 0}, media));
+  auto& frames = screen.AddComponent<ui::Image>();
+  frames.preserveAspect = true;
+  frames.raycastTarget = false;
+  frames.SetEnabled(false);  // until the first frame
   auto& player = screen.AddComponent<CrossPromoVideoPlayer>();
+  player.targetImage = &frames;
   CrossPromoVideoTarget t;
   t.videoPlayer = &player;
   t.appIconImage = c.icon;

@@ -85,15 +85,7 @@ CrossPromoInterstitialTarget AsInterstitial(const Layout& l) {
 class CrossPromo : public ::testing::Test {
  protected:
   CrossPromo() : engine_(testsupport::FreshDataDirConfig("crosspromo")) {
-    eng::HttpSettings http = eng::Http::Settings();
-    http.timeoutSeconds = 0.5;
-    eng::Http::SetSettings(http);
-    CrossPromoManager::showRateLeft = 0;
-    CrossPromoManager::currentCrossPromoApp.reset();
-    BuildSettings s = BuildSettings::Get();
-    s.bundleId = kBundle;
-    s.crossPromoBaseUrl = server_.Url("/promo");
-    BuildSettings::Override(s);
+    testing_promo::UsePromotionServer(server_.Url("/promo"), kBundle, 0.5);
 
     server_.Serve("/promo/cross-promo-manager.xml", Index(kBundle, server_.Url("/promo/apps/hurtle.xml")));
     server_.Serve("/promo/apps/hurtle.xml",

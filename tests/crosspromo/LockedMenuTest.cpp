@@ -18,6 +18,9 @@
 #include "game/GameInitializer.h"
 #include "tests/crosspromo/PromoServer.h"
 #include "tests/menu/MenuFixture.h"
+#include "tests/support/Pixels.h"
+#include "tests/support/TempDir.h"
+#include "tests/video/TestClip.h"
 
 namespace {
 using namespace sh;
@@ -60,15 +63,19 @@ class LockedMenu : public menutest::MenuFixture {
     }
     return shown();
   }
-  void Shoot(const std::string& name) {
+  // Draws one frame, saves it and hands back its pixels (none when it could not be saved).
+  testsupport::Frame Shoot(const std::string& name) {
     const char* env = std::getenv("SH_SCREENSHOT_DIR");
     const std::filesystem::path dir = env ? env : std::filesystem::temp_directory_path();
     const std::filesystem::path file = dir / ("crosspromo-" + name + ".png");
     eng::RenderDevice::Get()->SetDrawing(true);
     engine_->Frame();
-    ASSERT_TRUE(eng::RenderDevice::Get()->SaveScreenshot(file.string())) << file;
+    const bool saved = eng::RenderDevice::Get()->SaveScreenshot(file.string());
+    testsupport::Frame frame = testsupport::OwnFrame(eng::RenderDevice::Get()->CaptureFrame());
     eng::RenderDevice::Get()->SetDrawing(false);
+    EXPECT_TRUE(saved) << file;
     std::printf("screenshot %s\n", file.c_str());
+    return saved ? std::move(frame) : testsupport::OwnFrame(nullptr);
   }
   testing_promo::PromoServer server_;
 };
@@ -106,16 +113,46 @@ TEST_F(LockedMenu, TheLockSilencesTheMenuAndShowsTheInterstitial) {
   EXPECT_FALSE(layout.activeSelf());
 }
 
-TEST_F(LockedMenu, AVerticalVideoPromotionShowsItsLayout) {
-  Promote("video", "vertical",
-          "<CrossPromoAttribute><name>video</name><value>videos/racer.mp4</value></CrossPromoAttribute>"
-          "<CrossPromoAttribute><name>videoOrientation</name><value>vertical</value></CrossPromoAttribute>"
-          "<CrossPromoAttribute><name>videoSize</name><value>720x1280</value></CrossPromoAttribute>");
-  LoadMenu();
-  eng::GameObject& layout = Find("Vertical Video");
-  ASSERT_TRUE(RunUntil([&] { return layout.activeSelf(); }));
-  engine_->RunFrames(60);
-  Shoot("video-vertical");
+// A video promotion plays in its layout: two moments of it differ inside the video's rectangle.
+TEST_F(LockedMenu, VideoPromotionsPlayInBothLayouts) {
+  struct Case {
+    const char* orientation;
+    const char* layout;
+    int width, height;
+  } cases[] = {{"horizontal", "Horizontal Video", 320, 180}, {"vertical", "Vertical Video", 180, 320}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    testsupport::TempDir dir("locked-menu-video");
+    ASSERT_TRUE(testing_video::WriteBarClip(dir.path() / "racer.mp4", c.width, c.height, 25, 50));
+    server_.Serve("/promo/videos/racer.mp4", testing_video::ReadBytes(dir.path() / "racer.mp4"));
+    const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    Promote("video", c.orientation,
+            "<CrossPromoAttribute><name>video</name><value>videos/racer.mp4</value></CrossPromoAttribute>"
+            "<CrossPromoAttribute><name>videoOrientation</name><value>" + std::string(c.orientation) +
+            "</value></CrossPromoAttribute><CrossPromoAttribute><name>videoSize</name><value>" + size +
+            "</value></CrossPromoAttribute>");
+    LoadMenu();
+    eng::GameObject& layout = Find(c.layout);
+    ASSERT_TRUE(RunUntil([&] { return layout.activeSelf(); }));
+    auto* canvas = engine_->FindObjectOfType<CrossPromoCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    CrossPromoVideoTarget& target =
+        std::string(c.orientation) == "vertical" ? canvas->verticalVideoTarget : canvas->horizontalVideoTarget;
+    ASSERT_TRUE(RunUntil([&] { return target.videoPlayer->isPlaying(); }));
+    engine_->RunFrames(30);  // the fade-in ends
+    const std::string name = std::string("video-") + c.orientation;
+    testsupport::Frame early = Shoot(name + "-early");
+    engine_->RunFrames(60);
+    testsupport::Frame late = Shoot(name + "-late");
+    ASSERT_TRUE(early && late);
+    EXPECT_TRUE(target.videoPlayer->isPlaying());
+    // The bar has moved: many pixels differ, all of them inside the video's rectangle.
+    const int differing = testsupport::DifferingPixels(early.get(), late.get());
+    EXPECT_GT(differing, 2000);
+    const auto corners = eng::ui::RectTransform::Of(*target.videoRenderer).GetScreenCorners();
+    const float area = (corners[2].x - corners[0].x) * (corners[2].y - corners[0].y);
+    EXPECT_LE(differing, static_cast<int>(area) + 500);
+  }
 }
 
 }  // namespace

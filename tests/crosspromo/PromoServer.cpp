@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "crosspromo/CrossPromoManager.h"
+#include "engine/net/HttpSettings.h"
+#include "foundation/BuildSettings.h"
+
 namespace testing_promo {
 
 PromoServer::PromoServer() {
@@ -50,6 +54,18 @@ int PromoServer::Hits(const std::string& path) const {
   std::lock_guard lock(mutex_);
   auto it = hits_.find(path);
   return it == hits_.end() ? 0 : it->second;
+}
+
+void UsePromotionServer(const std::string& base, const std::string& bundle, double timeoutSeconds) {
+  eng::HttpSettings http = eng::Http::Settings();
+  http.timeoutSeconds = timeoutSeconds;
+  eng::Http::SetSettings(http);
+  sh::CrossPromoManager::showRateLeft = 0;
+  sh::CrossPromoManager::currentCrossPromoApp.reset();
+  sh::BuildSettings s = sh::BuildSettings::Get();
+  s.bundleId = bundle;
+  s.crossPromoBaseUrl = base;
+  sh::BuildSettings::Override(s);
 }
 
 std::string SolidPng(int w, int h, unsigned char r, unsigned char g, unsigned char b) {

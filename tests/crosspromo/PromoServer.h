@@ -30,6 +30,11 @@ class PromoServer {
   testing_net::TestServer server_;
 };
 
+// Points the build's promotion settings at `base` for the application `bundle`, with an HTTP
+// time-out of `timeoutSeconds`, and clears what an earlier test left in the loader's process-wide
+// state.
+void UsePromotionServer(const std::string& base, const std::string& bundle, double timeoutSeconds);
+
 // A w x h PNG of one colour.
 std::string SolidPng(int w, int h, unsigned char r, unsigned char g, unsigned char b);
 
