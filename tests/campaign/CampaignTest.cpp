@@ -34,17 +34,21 @@ struct Found {
   Settings settings;
 };
 
-// Settings the goal player's search found (make campaign-search, or goalplayer --level N
-// --vehicles ...), replayed here.
+// Settings the goal player found (make campaign-search, or goalplayer --level N --vehicles ...),
+// each moved to the middle of its range of completing settings (goalplayer --centre): the
+// comment says how many of its neighbours (a step of 0.05 in the ramp, 0.1 s in the press,
+// 0.05 s in the hold) complete the goal too, so that a small change of the physics still finds
+// the goal at the stored settings or beside them.
 const std::vector<Found> kFound = {
-    {2, {0.80f, 1.15, 1.55, 0}},
-    {5, {0.10f, 1.35, 1.45, 0}},
-    {7, {0.35f, 1.40, 1.70, 0}},
-    {8, {0.45f, 0.50, 0.80, 0}},
-    {10, {0.45f, 0.50, 0.80, 0}},
-    {12, {0.45f, -1, -1, 0}},
-    {13, {0.65f, -1, -1, 2}},
-    {16, {0.25f, 1.90, 2.40, 3}},
+    {0, {0.00f, 2.25, 2.75, 0}},   // 5 of 5; 143 m, and 114 m or more over the whole range
+    {2, {0.80f, 1.15, 1.55, 0}},   // 3 of 6
+    {5, {0.10f, 1.35, 1.45, 0}},   // 6 of 6
+    {7, {0.35f, 1.40, 1.70, 0}},   // 3 of 6
+    {8, {0.40f, 0.50, 0.80, 0}},   // 5 of 6
+    {10, {0.45f, 0.50, 0.80, 0}},  // 5 of 6
+    {12, {0.50f, -1, -1, 0}},      // 2 of 2
+    {13, {0.20f, 1.40, 2.15, 2}},  // 5 of 6
+    {16, {0.30f, 1.00, 1.15, 0}},  // 4 of 6
 };
 
 // Every run on every level: ends by itself within 30 s of game time, finite, nothing thrown
@@ -98,31 +102,38 @@ std::vector<int> OwnableVehicles(int level) {
   return out;
 }
 
-// Each goal is completed with a vehicle the player can own by then. Fast path: the stored
-// settings. When the game's physics has moved on and they miss, the goal player searches again
-// (a bounded search, seeds 1 and 2) and prints what it found for the table.
+// Each goal is completed with a vehicle the player can own by then (the bicycle on level 0).
+// Fast path: the stored settings. When the game's physics has moved on and they miss, their
+// neighbours come next (a few plays), and only then the goal player's bounded search (seeds 1
+// and 2); either way the test prints the settings that now complete the goal, for the table.
 TEST(CampaignGoals, EveryGoalIsReachedWithTheFoundSettings) {
-  // Level 0's 100 m is not reached with the bicycle on its present run-up (the search's best is
-  // 86 m); a longer run-up reaches it but shortens the shopping cart's default throw below what
-  // the throw tests ask. It stays open, listed here so that it is not forgotten.
-  const std::vector<int> open = {0};
   for (int i = 0; i < kLevelCount; ++i) {
     const bool listed = std::any_of(kFound.begin(), kFound.end(), [i](const Found& f) { return f.level == i; });
-    const bool isOpen = std::find(open.begin(), open.end(), i) != open.end();
-    EXPECT_EQ(listed || isOpen, content::levels::HasGoal(Level(i))) << Level(i).key;
+    EXPECT_EQ(listed, content::levels::HasGoal(Level(i))) << Level(i).key;
   }
   for (const Found& f : kFound) {
     SCOPED_TRACE(Level(f.level).key);
     EXPECT_TRUE(OwnableBy(f.level, f.settings.vehicle));
     Settings settings = f.settings;
     Outcome o = goalplayer::Play(f.level, settings);
+    if (!o.goalCompleted) {
+      for (const Settings& n : goalplayer::Neighbours(f.settings)) {
+        o = goalplayer::Play(f.level, n);
+        if (!o.goalCompleted) continue;
+        settings = n;
+        std::printf("level %d: the stored settings %s miss now; their neighbour %s completes the goal (%s)\n", f.level,
+                    goalplayer::Describe(f.settings).c_str(), goalplayer::Describe(n).c_str(),
+                    goalplayer::Describe(o).c_str());
+        break;
+      }
+    }
     for (uint64_t seed = 1; seed <= 2 && !o.goalCompleted; ++seed) {
       goalplayer::SearchOptions options;
       options.seed = seed;
       options.maxTries = 40;
       options.vehicles = OwnableVehicles(f.level);
       const goalplayer::SearchResult r = goalplayer::Search(f.level, options);
-      std::printf("level %d: the stored settings %s miss now; the search found %s (%s)\n", f.level,
+      std::printf("level %d: the stored settings %s and their neighbours miss now; the search found %s (%s)\n", f.level,
                   goalplayer::Describe(f.settings).c_str(), r.found ? goalplayer::Describe(r.settings).c_str() : "nothing",
                   goalplayer::Describe(r.outcome).c_str());
       if (r.found) {
@@ -181,30 +192,89 @@ TEST(GoalPlayer, ASearchIsTheSameForTheSameSeedAndATryReplaysExactly) {
   EXPECT_NE(record(6), first) << "another seed tries other settings";
 }
 
+TEST(GoalPlayer, NeighboursStepEachChoiceOnceEachWayAndKeepTheRampOnItsSlider) {
+  struct Case {
+    Settings from;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {{0.50f, 1.0, 1.5, 2},
+       {"ramp=0.45,press=1.00,release=1.50,vehicle=2", "ramp=0.55,press=1.00,release=1.50,vehicle=2",
+        "ramp=0.50,press=0.90,release=1.40,vehicle=2", "ramp=0.50,press=1.10,release=1.60,vehicle=2",
+        "ramp=0.50,press=1.00,release=1.45,vehicle=2", "ramp=0.50,press=1.00,release=1.55,vehicle=2"}},
+      // At the slider's end the step down is the settings themselves and is left out.
+      {{0.00f, 2.25, 2.75, 0},
+       {"ramp=0.05,press=2.25,release=2.75,vehicle=0", "ramp=0.00,press=2.15,release=2.65,vehicle=0",
+        "ramp=0.00,press=2.35,release=2.85,vehicle=0", "ramp=0.00,press=2.25,release=2.70,vehicle=0",
+        "ramp=0.00,press=2.25,release=2.80,vehicle=0"}},
+      // Never pressed: only the ramp moves.
+      {{1.00f, -1, -1, 1}, {"ramp=0.95,press=-1.00,release=-1.00,vehicle=1"}},
+      // A release at the press cannot come earlier; the press cannot move before the start.
+      {{0.30f, 0.0, 0.0, 0},
+       {"ramp=0.25,press=0.00,release=0.00,vehicle=0", "ramp=0.35,press=0.00,release=0.00,vehicle=0",
+        "ramp=0.30,press=0.10,release=0.10,vehicle=0", "ramp=0.30,press=0.00,release=0.05,vehicle=0"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const Settings& n : goalplayer::Neighbours(c.from)) got.push_back(goalplayer::Describe(n));
+    EXPECT_EQ(got, c.expected) << goalplayer::Describe(c.from);
+  }
+}
+
+// Level 5's stored settings sit in the middle of their range: the walk stays there and says so.
+TEST(GoalPlayer, CentreStaysOnSettingsWhoseNeighboursAllCompleteTheGoal) {
+  const Found& f = *std::find_if(kFound.begin(), kFound.end(), [](const Found& x) { return x.level == 5; });
+  const goalplayer::CentreResult c = goalplayer::Centre(5, f.settings);
+  ASSERT_TRUE(c.completed) << goalplayer::Describe(c.outcome);
+  EXPECT_EQ(goalplayer::Describe(c.settings), goalplayer::Describe(f.settings));
+  EXPECT_EQ(c.neighbours, 6);
+  EXPECT_EQ(c.neighboursCompleted, 6);
+  EXPECT_EQ(c.tries, 7) << "the settings and their six neighbours, each played once";
+
+  // Settings that miss the goal are not walked from.
+  const goalplayer::CentreResult missed = goalplayer::Centre(5, Settings{0.5f, -1, -1, 0});
+  EXPECT_FALSE(missed.completed);
+  EXPECT_EQ(missed.tries, 1);
+}
+
 TEST(GoalPlayer, ALevelOutsideTheCampaignIsRefused) {
   const Outcome o = goalplayer::Play(kLevelCount, Settings{});
   EXPECT_FALSE(o.loaded);
   EXPECT_FALSE(o.finished);
 }
 
-// The searches themselves (make campaign-search): seeds 1, 2 and 3 in turn, 80 tries each, for
-// each goal level's first completing settings among the vehicles a player owns by then, printed
-// for the table above.
+// The searches themselves (make campaign-search): for each goal level, seeds 1 to 4 of the
+// search (80 tries each, among the vehicles a player owns by then), each find moved to the middle
+// of its range (Centre); the find with the largest share of completing neighbours is printed as
+// a row for the table above.
 TEST(CampaignSearch, DISABLED_EveryGoalIsFoundBySearching) {
   for (int level = 0; level < kLevelCount; ++level) {
     if (!content::levels::HasGoal(Level(level))) continue;
-    goalplayer::SearchResult r;
-    for (uint64_t seed = 1; seed <= 3 && !r.found; ++seed) {
+    goalplayer::CentreResult best;
+    for (uint64_t seed = 1; seed <= 4; ++seed) {
       goalplayer::SearchOptions options;
       options.seed = seed;
       options.maxTries = 80;
       options.vehicles = OwnableVehicles(level);
-      r = goalplayer::Search(level, options);
+      const goalplayer::SearchResult r = goalplayer::Search(level, options);
       std::printf("level %d seed %d %s after %d tries: %s (%s)\n", level, static_cast<int>(seed),
                   r.found ? "FOUND" : "BEST", r.tries, goalplayer::Describe(r.settings).c_str(),
                   goalplayer::Describe(r.outcome).c_str());
+      if (!r.found) continue;
+      const goalplayer::CentreResult c = goalplayer::Centre(level, r.settings);
+      std::printf("level %d seed %d centred: %s, %d of %d neighbours complete it too\n", level,
+                  static_cast<int>(seed), goalplayer::Describe(c.settings).c_str(), c.neighboursCompleted, c.neighbours);
+      const auto share = [](const goalplayer::CentreResult& x) {
+        return x.completed && x.neighbours > 0 ? static_cast<double>(x.neighboursCompleted) / x.neighbours : -1.0;
+      };
+      if (share(c) > share(best)) best = c;
+      if (best.completed && best.neighboursCompleted == best.neighbours) break;
     }
-    EXPECT_TRUE(r.found) << Level(level).key;
+    EXPECT_TRUE(best.completed) << Level(level).key;
+    if (best.completed)
+      std::printf("row: {%d, {%.2ff, %.2f, %.2f, %d}},  // %d of %d\n", level, static_cast<double>(best.settings.ramp),
+                  best.settings.press, best.settings.release, best.settings.vehicle, best.neighboursCompleted,
+                  best.neighbours);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -118,6 +119,11 @@ class Watch {
   }
 };
 
+float VehicleSpeed(const sh::GameController& game) {
+  if (!game.vehicleController || !game.vehicleController->velocityTrackObject) return 0;
+  return game.vehicleController->velocityTrackObject->velocity().magnitude();
+}
+
 void Shot(eng::RenderDevice* device, const std::string& file) {
   if (file.empty()) return;
   if (!device) {
@@ -127,6 +133,11 @@ void Shot(eng::RenderDevice* device, const std::string& file) {
   std::error_code ec;
   if (fs::path(file).has_parent_path()) fs::create_directories(fs::path(file).parent_path(), ec);
   if (!device->SaveScreenshot(file)) eng::LogError("Goal player: screenshot ", file, " failed");
+}
+
+bool SameSettings(const Settings& a, const Settings& b) {
+  return a.vehicle == b.vehicle && std::fabs(a.ramp - b.ramp) < 1e-4f && std::fabs(a.press - b.press) < 1e-6 &&
+         std::fabs(a.release - b.release) < 1e-6;
 }
 
 // A number in [0, 1) from the generator's raw bits, the same on every standard library.
@@ -169,6 +180,7 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
   const int maxFrames = static_cast<int>(options.maxGameSeconds * 60 * 40);  // slow motion included
   for (int frame = 0; frame < maxFrames; ++frame) {
     const double t = eng::Time::time();
+    if (throwSeenAt < 0) out.throwSpeed = std::max(out.throwSpeed, VehicleSpeed(*game));
     if (finishedAt < 0) {
       eng::Input::ScriptKey(KeyCode::Space, true);
       if (settings.press >= 0 && !pressed && t >= settings.press) {
@@ -185,7 +197,10 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
     game = sh::GameController::instance.get();
     if (!game) break;
     const double real = eng::Time::unscaledTime();
-    if (throwSeenAt < 0 && Thrown(*game)) throwSeenAt = real;
+    if (throwSeenAt < 0 && Thrown(*game)) {
+      throwSeenAt = real;
+      out.throwTime = eng::Time::time();
+    }
     if (!midShotTaken && throwSeenAt >= 0 && real >= throwSeenAt + kMidRunShotDelay) {
       if (device) device->SetDrawing(true);
       engine.Frame();
@@ -274,6 +289,103 @@ SearchResult Search(int level, const SearchOptions& options) {
   return result;
 }
 
+std::vector<Settings> Neighbours(const Settings& s, const Steps& steps) {
+  std::vector<Settings> out;
+  auto add = [&](Settings n) {
+    n.ramp = std::clamp(n.ramp, 0.f, 1.f);
+    n.ramp = static_cast<float>(std::round(n.ramp * 1000) / 1000);
+    if (s.press >= 0) {  // a pressed button stays pressed, at the start at the earliest
+      n.press = std::max(0.0, std::round(n.press * 1000) / 1000);
+      n.release = std::max(n.press, std::round(n.release * 1000) / 1000);
+    }
+    if (SameSettings(n, s)) return;
+    for (const Settings& o : out)
+      if (SameSettings(n, o)) return;
+    out.push_back(n);
+  };
+  for (int sign : {-1, 1}) {
+    Settings n = s;
+    n.ramp += static_cast<float>(sign) * steps.ramp;
+    add(n);
+  }
+  if (s.press < 0) return out;
+  for (int sign : {-1, 1}) {
+    Settings n = s;
+    n.press += sign * steps.press;
+    n.release += sign * steps.press;
+    add(n);
+  }
+  for (int sign : {-1, 1}) {
+    Settings n = s;
+    n.release = std::max(n.press, n.release + sign * steps.hold);
+    add(n);
+  }
+  return out;
+}
+
+CentreResult Centre(int level, const Settings& found, const CentreOptions& options) {
+  CentreResult result;
+  std::vector<std::pair<Settings, Outcome>> played;
+  auto play = [&](const Settings& s) -> const Outcome* {
+    for (const auto& [k, o] : played)
+      if (SameSettings(k, s)) return &o;
+    if (result.tries >= options.maxTries) return nullptr;
+    Outcome o = Play(level, s, options.play);
+    if (options.onTry) options.onTry(result.tries, s, o);
+    ++result.tries;
+    played.emplace_back(s, o);
+    return &played.back().second;
+  };
+  // How many of the neighbours complete the goal; -1 if the settings themselves miss it or
+  // the tries ran out before all were played.
+  auto margin = [&](const Settings& s, int& of) {
+    of = 0;
+    const Outcome* self = play(s);
+    if (!self || !self->goalCompleted) return -1;
+    int completed = 0;
+    const std::vector<Settings> around = Neighbours(s, options.steps);
+    of = static_cast<int>(around.size());
+    for (const Settings& n : around) {
+      const Outcome* o = play(n);
+      if (!o) return -1;
+      if (o->goalCompleted) ++completed;
+    }
+    return completed;
+  };
+
+  Settings current = found;
+  int of = 0;
+  int best = margin(current, of);
+  result.completed = best >= 0;
+  while (best >= 0 && best < of) {
+    Settings next = current;
+    int nextBest = best, nextOf = of;
+    for (const Settings& n : Neighbours(current, options.steps)) {
+      const Outcome* o = play(n);
+      if (!o || !o->goalCompleted) continue;
+      int nOf = 0;
+      const int m = margin(n, nOf);
+      // Compared as shares, so that a setting at the ramp's end (fewer neighbours) competes fairly.
+      if (m >= 0 && m * std::max(1, nextOf) > nextBest * std::max(1, nOf)) {
+        next = n;
+        nextBest = m;
+        nextOf = nOf;
+      }
+    }
+    if (SameSettings(next, current)) break;
+    current = next;
+    best = nextBest;
+    of = nextOf;
+  }
+  result.settings = current;
+  for (const auto& [k, o] : played)
+    if (SameSettings(k, current)) result.outcome = o;
+  result.completed = result.outcome.goalCompleted;
+  result.neighboursCompleted = std::max(0, best);
+  result.neighbours = of;
+  return result;
+}
+
 std::string Describe(const Settings& s) {
   char buffer[128];
   std::snprintf(buffer, sizeof buffer, "ramp=%.2f,press=%.2f,release=%.2f,vehicle=%d", static_cast<double>(s.ramp),
@@ -285,11 +397,11 @@ std::string Describe(const Outcome& o) {
   char buffer[320];
   std::snprintf(buffer, sizeof buffer,
                 "%s in %.1f s, goal %s, air %.2f s, height %.1f m, distance %.1f m, fractures %d, money %d, "
-                "fastest limb %.1f m/s%s%s",
+                "fastest limb %.1f m/s, thrown at %.2f s at %.1f m/s%s%s",
                 o.finished ? "ended" : "not ended", o.gameSeconds,
                 !o.hasGoal ? "none" : (o.goalCompleted ? "completed" : "failed"), static_cast<double>(o.airTime),
                 static_cast<double>(o.maxHeight), static_cast<double>(o.maxDistance), o.fractures, o.money,
-                static_cast<double>(o.maxLimbSpeed), o.bodyLeftWorld ? ", left the world: " : "",
+                static_cast<double>(o.maxLimbSpeed), o.throwTime, static_cast<double>(o.throwSpeed), o.bodyLeftWorld ? ", left the world: " : "",
                 o.bodyLeftWorld ? o.escapedBody.c_str() : "");
   return buffer;
 }

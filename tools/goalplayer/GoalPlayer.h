@@ -32,6 +32,8 @@ struct Outcome {
   int fractures = 0, money = 0;
   bool finite = true;            // every statistic and body position stayed a finite number
   float maxLimbSpeed = 0;        // fastest stickman limb seen (any stickman of the level), m/s
+  double throwTime = -1;         // game time of the throw (a wheel broke off); -1: never thrown
+  float throwSpeed = 0;          // the player's vehicle's top speed before the throw, m/s
   bool bodyLeftWorld = false;    // some body went beyond the world's bounds
   std::string escapedBody;       // the first one that did
 };
@@ -76,6 +78,40 @@ double Closeness(int level, const Outcome& outcome);
 
 // Tries settings in a seeded order until one completes the goal or the tries run out.
 SearchResult Search(int level, const SearchOptions& options);
+
+// How far apart neighbouring settings are: the ramp slider, the press moment (the release moving
+// with it) and the hold between press and release (the arrow's angle).
+struct Steps {
+  float ramp = 0.05f;
+  double press = 0.1;
+  double hold = 0.05;
+};
+
+// The settings one step up and one step down in each choice, the ramp kept within 0..1 (a
+// neighbour that comes out the same as `s` is left out). Settings that never press the button
+// only move the ramp.
+std::vector<Settings> Neighbours(const Settings& s, const Steps& steps = {});
+
+struct CentreOptions {
+  Steps steps;
+  int maxTries = 60;             // plays at most, the neighbours' included
+  PlayOptions play;
+  std::function<void(int, const Settings&, const Outcome&)> onTry;
+};
+
+struct CentreResult {
+  Settings settings;             // the settings the walk ended on
+  Outcome outcome;
+  bool completed = false;        // `settings` complete the goal
+  int neighboursCompleted = 0;   // how many of its neighbours complete it too
+  int neighbours = 0;
+  int tries = 0;                 // plays made
+};
+
+// From settings that complete the goal, walks to the neighbour whose own neighbours complete it
+// most often, until every neighbour completes it or no step improves: the middle of a range of
+// completing settings, which a small change of the game's physics leaves completing.
+CentreResult Centre(int level, const Settings& found, const CentreOptions& options = {});
 
 // "ramp=0.50,press=1.20,release=1.55,vehicle=0" (the game's --autoplay words and the vehicle).
 std::string Describe(const Settings& settings);

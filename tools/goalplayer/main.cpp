@@ -2,7 +2,10 @@
 //
 //   goalplayer --level N [--seed S] [--tries T] [--vehicles 0,1,2] [--quiet]
 //   goalplayer --level N --play ramp=R,press=P,release=Q,vehicle=V [--shots DIR]
+//   goalplayer --level N --centre ramp=R,press=P,release=Q,vehicle=V [--tries T]
 //
+// --centre starts from completing settings and walks to the middle of the range of settings that
+// complete the goal (every neighbour completing it too), the settings to store for a test.
 // Prints every try and then the first settings that complete the goal, or the best reached.
 // Exit code 0 when the goal was completed (or, with --play, the run ended), 1 otherwise, 2 on
 // bad arguments.
@@ -53,7 +56,8 @@ bool ParseSettings(const std::string& text, goalplayer::Settings& s) {
 
 int Usage(const char* why) {
   std::fprintf(stderr, "goalplayer: %s\nusage: goalplayer --level N [--seed S] [--tries T] [--vehicles 0,1] [--quiet]\n"
-                       "       goalplayer --level N --play ramp=R,press=P,release=Q,vehicle=V [--shots DIR]\n", why);
+                       "       goalplayer --level N --play ramp=R,press=P,release=Q,vehicle=V [--shots DIR]\n"
+                       "       goalplayer --level N --centre ramp=R,press=P,release=Q,vehicle=V [--tries T]\n", why);
   return 2;
 }
 
@@ -62,7 +66,7 @@ int Usage(const char* why) {
 int main(int argc, char** argv) {
   long long level = -1, seed = 1, tries = 60;
   std::vector<int> vehicles{0};
-  std::string play, shots;
+  std::string play, shots, centre;
   bool quiet = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -87,6 +91,8 @@ int main(int argc, char** argv) {
       if (vehicles.empty()) return Usage("--vehicles needs at least one id");
     } else if (a == "--play" && hasValue) {
       play = argv[++i];
+    } else if (a == "--centre" && hasValue) {
+      centre = argv[++i];
     } else if (a == "--shots" && hasValue) {
       shots = argv[++i];
     } else {
@@ -111,14 +117,30 @@ int main(int argc, char** argv) {
     return o.finished ? 0 : 1;
   }
 
+  auto printTry = [lv](int i, const goalplayer::Settings& s, const goalplayer::Outcome& o) {
+    std::printf("level %d try %d %s: %s\n", lv, i + 1, goalplayer::Describe(s).c_str(), goalplayer::Describe(o).c_str());
+    std::fflush(stdout);
+  };
+
+  if (!centre.empty()) {
+    goalplayer::Settings s;
+    if (!ParseSettings(centre, s)) return Usage("--centre takes ramp=R,press=P,release=Q,vehicle=V");
+    goalplayer::CentreOptions options;
+    options.maxTries = static_cast<int>(tries);
+    options.play.seed = static_cast<uint64_t>(seed);
+    options.onTry = printTry;
+    const goalplayer::CentreResult r = goalplayer::Centre(lv, s, options);
+    std::printf("%s after %d tries: %s, %d of %d neighbours complete it too (%s)\n",
+                r.completed ? "CENTRE" : "MISSED", r.tries, goalplayer::Describe(r.settings).c_str(), r.neighboursCompleted,
+                r.neighbours, goalplayer::Describe(r.outcome).c_str());
+    return r.completed ? 0 : 1;
+  }
+
   goalplayer::SearchOptions options;
   options.seed = static_cast<uint64_t>(seed);
   options.maxTries = static_cast<int>(tries);
   options.vehicles = vehicles;
-  options.onTry = [lv](int i, const goalplayer::Settings& s, const goalplayer::Outcome& o) {
-    std::printf("level %d try %d %s: %s\n", lv, i + 1, goalplayer::Describe(s).c_str(), goalplayer::Describe(o).c_str());
-    std::fflush(stdout);
-  };
+  options.onTry = printTry;
   const goalplayer::SearchResult r = goalplayer::Search(lv, options);
   std::printf("%s after %d tries: %s (%s)\n", r.found ? "FOUND" : "BEST", r.tries, goalplayer::Describe(r.settings).c_str(),
               goalplayer::Describe(r.outcome).c_str());
