@@ -108,6 +108,9 @@ const OptionHelp kOptionHelp[] = {
     {"--save-replay FILE", "write the run's replay file to FILE (with --scene: the replay starts in that scene)"},
     {"--replay FILE", "play the replay file FILE by simulating it again, in a scratch data folder, and check that "
                       "it ends as recorded (a mismatch exits 1)"},
+    {"--export-video FILE", "with --replay: draw the replayed run at 1280 x 720 and write it to FILE as a video "
+                            "(MP4)"},
+    {"--video-fps 30|60", "frames per second of --export-video (default 60)"},
     {"--host desktop|none", "the host activity: the desktop stand-in (default) or none"},
     {"--list-scenes", "print the scenes of this build, one \"index name\" a line, and exit"},
     {"--help, -h", "print this help and exit"},
@@ -134,13 +137,14 @@ std::string HelpText() {
 const char* UsageLine() {
   return "usage: stickman-hurtle [--headless] [--scene N] [--data-dir DIR] [--lang en|ru|zh|...] [--seed N] "
          "[--frames N] [--max-seconds S] [--autoplay ramp=R,press=T1,release=T2] [--screenshot FILE[@S]] "
-         "[--stats-json FILE] [--settings-url URL] [--save-replay FILE] [--replay FILE] [--host desktop|none] "
-         "[--list-scenes]";
+         "[--stats-json FILE] [--settings-url URL] [--save-replay FILE] [--replay FILE] [--export-video FILE] "
+         "[--video-fps 30|60] [--host desktop|none] [--list-scenes]";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
   Options& o = r.options;
+  bool fpsGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -222,6 +226,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       if (v.empty()) { r.error = "--replay needs a file"; return r; }
       o.replay = v;
+    } else if (a == "--export-video") {
+      if (!value(v)) return r;
+      if (v.empty()) { r.error = "--export-video needs a file"; return r; }
+      o.exportVideo = v;
+    } else if (a == "--video-fps") {
+      if (!value(v)) return r;
+      if (v != "30" && v != "60") { r.error = "bad --video-fps '" + v + "' (30 or 60)"; return r; }
+      o.videoFps = v == "30" ? 30 : 60;
+      fpsGiven = true;
     } else if (a == "--host") {
       if (!value(v)) return r;
       if (v != "desktop" && v != "none") { r.error = "bad --host '" + v + "' (desktop or none)"; return r; }
@@ -240,6 +253,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   } else if (!o.saveReplay.empty() && o.scene < 0) {
     r.error = "--save-replay needs --scene N: a replay starts in its scene";
   }
+  if (r.error.empty() && !o.exportVideo.empty() && o.replay.empty())
+    r.error = "--export-video needs --replay FILE: the video is drawn from a replay";
+  if (r.error.empty() && fpsGiven && o.exportVideo.empty()) r.error = "--video-fps goes with --export-video";
   return r;
 }
 

@@ -32,6 +32,8 @@ struct Options {
   std::string settingsUrl;  // replaces the build's settings host when set
   std::string saveReplay;  // write the run's replay file here
   std::string replay;      // play this replay file
+  std::string exportVideo;  // with replay: draw the replayed run into this video file
+  int videoFps = 60;
   bool seedGiven = false;
   std::string host = "desktop";
   bool help = false;

@@ -18,6 +18,7 @@
 #include "engine/render/RenderDevice.h"
 #include "app/Autoplay.h"
 #include "app/ReplaySession.h"
+#include "app/VideoExport.h"
 #include "channel/PublisherHost.h"
 #include "content/channel/ChannelContent.h"
 #include "content/registry/Content.h"
@@ -74,7 +75,9 @@ int DefaultScene() { return 0; }
 }  // namespace
 
 int RunGame(const Options& options) {
-  const bool headless = options.headless || !HasDisplay();
+  // A video is drawn offscreen, at its own size, whatever the display.
+  const bool exporting = !options.exportVideo.empty();
+  const bool headless = options.headless || !HasDisplay() || exporting;
   // A replay file is read before anything starts: a file that cannot be played changes nothing.
   std::optional<sh::replay::ReplayFile> replayFile;
   std::unique_ptr<ScratchFolder> scratch;
@@ -90,6 +93,10 @@ int RunGame(const Options& options) {
   if (!options.saveReplay.empty()) {
     if (std::string why = UnwritableOutput(options.saveReplay); !why.empty())
       return Refuse("cannot write --save-replay " + options.saveReplay + ": " + why);
+  }
+  if (exporting) {
+    if (std::string why = UnwritableOutput(options.exportVideo); !why.empty())
+      return Refuse("cannot write --export-video " + options.exportVideo + ": " + why);
   }
   if (headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -160,8 +167,20 @@ int RunGame(const Options& options) {
   auto report = std::make_shared<RunReport>();
   eng::RenderDevice* device = eng::RenderDevice::Get();
   if (!device) eng::LogWarning("No renderer: running without pictures");
-  // Headless frames are simulated without drawing; a screenshot draws the state it shows.
-  if (device && headless) device->SetDrawing(false);
+  // Headless frames are simulated without drawing; a screenshot draws the state it shows. An
+  // exported video draws every frame at its size.
+  if (device && headless) device->SetDrawing(exporting);
+  std::unique_ptr<VideoExport> video;
+  if (exporting) {
+    if (!device) return Refuse("cannot write --export-video " + options.exportVideo + ": no renderer to draw it");
+    device->SetSize(VideoExport::kWidth, VideoExport::kHeight);
+    double total = 0;
+    for (const sh::replay::FrameTimes& f : replayFile->frameTimes) total += static_cast<double>(f.count) * f.seconds;
+    video = std::make_unique<VideoExport>();
+    std::string why;
+    if (!video->Open(options.exportVideo, options.videoFps, total, why))
+      return Refuse("cannot write --export-video " + options.exportVideo + ": " + why);
+  }
   if (options.autoplay) {
     // The ramp height is the player's saved choice; the level applies it on its first frame.
     eng::Preferences::SetFloat(sh::keys::ramp_height, options.autoplay->ramp);
@@ -211,6 +230,10 @@ int RunGame(const Options& options) {
     const double frameDt = playback && playback->playing(frame) ? playback->BeforeFrame(frame) : dt;
     engine.Frame(frameDt);
     if (recording) recording->FrameDone(frame, frameDt);
+    if (video && !video->FrameDone(*device, frameDt)) {
+      report->Fail("video " + options.exportVideo);
+      video.reset();  // abandoned: no file under the target name
+    }
     if (playback) {
       if (!playback->checked() && playback->AfterFrame(frame)) replayFailed = !playback->matched();
       // Headless, the replay ends with the recorded frames; a window stays open on its end.
@@ -238,6 +261,7 @@ int RunGame(const Options& options) {
     eng::LogError("Replay stopped before the recorded run's end; it was not checked");
     replayFailed = true;
   }
+  if (video && !video->Finish()) report->Fail("video " + options.exportVideo);
   if (recording) {
     std::string error;
     if (!recording->Finish(error)) {

@@ -107,6 +107,15 @@ RunOutcome ReadOutcome(const json& v) {
   return o;
 }
 
+const char* TouchPhaseName(InputEvent::TouchPhase phase) {
+  switch (phase) {
+    case InputEvent::TouchPhase::down: return "down";
+    case InputEvent::TouchPhase::move: return "move";
+    case InputEvent::TouchPhase::up: return "up";
+  }
+  return "up";
+}
+
 std::string Shown(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", v);
@@ -160,7 +169,7 @@ void ReplayFile::AddFrame(double seconds) {
 std::string ReplayFile::ToJson() const {
   json doc;
   doc["format"] = kFormatName;
-  doc["version"] = version;
+  doc["version"] = kReplayFormatVersion;
   doc["gameVersion"] = gameVersion;
   doc["scene"] = scene;
   doc["level"] = level;
@@ -174,10 +183,17 @@ std::string ReplayFile::ToJson() const {
   doc["frameTimes"] = std::move(frames);
   json events = json::array();
   for (const InputEvent& e : inputs) {
-    if (e.kind == InputEvent::Kind::key)
-      events.push_back({e.frame, "key", e.key, e.down});
-    else
-      events.push_back({e.frame, "pointer", e.x, e.y, e.down});
+    switch (e.kind) {
+      case InputEvent::Kind::key:
+        events.push_back({e.frame, "key", e.key, e.down});
+        break;
+      case InputEvent::Kind::pointer:
+        events.push_back({e.frame, "pointer", e.x, e.y, e.down});
+        break;
+      case InputEvent::Kind::touch:
+        events.push_back({e.frame, "touch", e.finger, e.x, e.y, TouchPhaseName(e.touch)});
+        break;
+    }
   }
   doc["inputs"] = std::move(events);
   doc["outcome"] = outcome ? OutcomeJson(*outcome) : json(nullptr);
@@ -195,9 +211,9 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, std::string
     if (!doc.contains("format") || !doc["format"].is_string() || doc["format"] != kFormatName)
       throw Refusal{"it is not a replay file"};
     const int64_t version = Integer(Member(doc, "version"), "\"version\"", INT32_MIN, INT32_MAX);
-    if (version != kReplayFormatVersion)
-      throw Refusal{"it is a replay of version " + std::to_string(version) + "; this game plays version " +
-                    std::to_string(kReplayFormatVersion)};
+    if (version < kOldestReplayFormatVersion || version > kReplayFormatVersion)
+      throw Refusal{"it is a replay of version " + std::to_string(version) + "; this game plays versions " +
+                    std::to_string(kOldestReplayFormatVersion) + " to " + std::to_string(kReplayFormatVersion)};
     ReplayFile f;
     f.version = static_cast<int>(version);
     if (doc.contains("gameVersion")) f.gameVersion = Text(doc["gameVersion"], "\"gameVersion\"");
@@ -239,6 +255,17 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, std::string
         e.x = Float(entry[2], "a pointer's x");
         e.y = Float(entry[3], "a pointer's y");
         e.down = Flag(entry[4], "a pointer's state");
+      } else if (kind == "touch" && entry.size() == 6 && version >= 2) {
+        e.kind = InputEvent::Kind::touch;
+        e.finger = static_cast<int>(Integer(entry[2], "a touch's finger", 0, INT32_MAX));
+        e.x = Float(entry[3], "a touch's x");
+        e.y = Float(entry[4], "a touch's y");
+        const std::string phase = Text(entry[5], "a touch's phase");
+        if (phase == "down") e.touch = InputEvent::TouchPhase::down;
+        else if (phase == "move") e.touch = InputEvent::TouchPhase::move;
+        else if (phase == "up") e.touch = InputEvent::TouchPhase::up;
+        else throw Refusal{"a touch's phase \"" + phase + "\" is not down, move or up"};
+        e.down = e.touch != InputEvent::TouchPhase::up;
       } else {
         throw Refusal{"an input of kind \"" + kind + "\" is not understood"};
       }

@@ -5,8 +5,8 @@
 // so that the replay can check it ended the same way.
 //
 // The file is JSON, a few KiB for a headless run (equal frame lengths are stored as one entry).
-// Parse refuses, with a reason, any file that is not exactly a replay of this version: a file cut
-// short, another version, values out of range.
+// Parse refuses, with a reason, any file that is not exactly a replay of a version this game
+// plays: a file cut short, another version, values out of range.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -16,17 +16,24 @@
 
 namespace sh::replay {
 
-inline constexpr int kReplayFormatVersion = 1;
+// The version this game writes, and the oldest it still plays. Version 2 added touches; a
+// version 1 file is read as it stands (it has none).
+inline constexpr int kReplayFormatVersion = 2;
+inline constexpr int kOldestReplayFormatVersion = 1;
 
-// A change of input seen in a frame: a key held or let go, or the pointer (left mouse button)
-// pressed, moved while pressed, or released, at a screen point.
+// A change of input seen in a frame: a key held or let go; the pointer (left mouse button)
+// pressed, moved while pressed, or released, at a screen point; or a finger put down, moved or
+// lifted at a screen point.
 struct InputEvent {
-  enum class Kind { key, pointer };
+  enum class Kind { key, pointer, touch };
+  enum class TouchPhase { down, move, up };
   int64_t frame = 0;
   Kind kind = Kind::key;
   int key = 0;  // eng::Input::KeyCode
   float x = 0, y = 0;
-  bool down = false;
+  bool down = false;  // the key, button or finger is down after the change
+  int finger = 0;     // touches: the finger's id
+  TouchPhase touch = TouchPhase::down;
   bool operator==(const InputEvent&) const = default;
 };
 
@@ -52,7 +59,7 @@ struct RunOutcome {
 std::vector<std::string> Differences(const RunOutcome& recorded, const RunOutcome& replayed);
 
 struct ReplayFile {
-  int version = kReplayFormatVersion;
+  int version = kReplayFormatVersion;  // as read (an older file is written again as this version)
   std::string gameVersion;  // of the build that recorded it (informative)
   int scene = 1;
   std::string level;  // the scene's name

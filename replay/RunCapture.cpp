@@ -54,15 +54,41 @@ void InputRecorder::Capture(int64_t frame, std::vector<InputEvent>& out) {
     pointerDown_ = down;
     pointerAt_ = at;
   }
+  // Every finger that went down, moved or lifted in this frame (a finger held still adds nothing).
+  for (int i = 0; i < eng::Input::touchCount(); ++i) {
+    const eng::Input::Touch t = eng::Input::GetTouch(i);
+    InputEvent e;
+    switch (t.phase) {
+      case eng::Input::TouchPhase::Began: e.touch = InputEvent::TouchPhase::down; break;
+      case eng::Input::TouchPhase::Moved: e.touch = InputEvent::TouchPhase::move; break;
+      case eng::Input::TouchPhase::Ended:
+      case eng::Input::TouchPhase::Canceled: e.touch = InputEvent::TouchPhase::up; break;
+      case eng::Input::TouchPhase::Stationary: continue;
+    }
+    e.frame = frame;
+    e.kind = InputEvent::Kind::touch;
+    e.finger = t.fingerId;
+    e.x = t.position.x;
+    e.y = t.position.y;
+    e.down = e.touch != InputEvent::TouchPhase::up;
+    out.push_back(e);
+  }
 }
 
 void InputPlayer::Apply(int64_t frame) {
   while (next_ < events_.size() && events_[next_].frame <= frame) {
     const InputEvent& e = events_[next_++];
-    if (e.kind == InputEvent::Kind::key)
-      eng::Input::ScriptKey(static_cast<eng::Input::KeyCode>(e.key), e.down);
-    else
-      eng::Input::ScriptPointer({e.x, e.y}, e.down);
+    switch (e.kind) {
+      case InputEvent::Kind::key:
+        eng::Input::ScriptKey(static_cast<eng::Input::KeyCode>(e.key), e.down);
+        break;
+      case InputEvent::Kind::pointer:
+        eng::Input::ScriptPointer({e.x, e.y}, e.down);
+        break;
+      case InputEvent::Kind::touch:
+        eng::Input::ScriptTouch(e.finger, {e.x, e.y}, e.touch != InputEvent::TouchPhase::up);
+        break;
+    }
   }
 }
 

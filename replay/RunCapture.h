@@ -11,8 +11,8 @@
 
 namespace sh::replay {
 
-// Call after each frame: adds what changed in the keys held and the pointer since the last call.
-// Touches are not recorded.
+// Call after each frame: adds what changed in the keys held, the pointer and the fingers on the
+// screen since the last call.
 class InputRecorder {
  public:
   void Capture(int64_t frame, std::vector<InputEvent>& out);

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace sh::replay {
@@ -10,6 +11,9 @@ namespace sh::replay {
 void RunRecorder::Start() {
   recording_ = std::make_unique<PoseRecording>(limits);
   nextStep_ = 0;
+  seen_.clear();
+  effects_.Clear();
+  seen_.reserve(2 * recording_->limits().maxBodiesPerFrame);
   eng::LogInfo("Run recorder: ", recording_->limits().capacityFrames, " steps of up to ",
                recording_->limits().maxBodiesPerFrame, " bodies, ", recording_->memoryBytes() / 1024, " KiB");
   StartRoutine(Record());
@@ -29,13 +33,24 @@ eng::Routine RunRecorder::Record() {
 
 void RunRecorder::RecordStep() {
   if (paused_) return;
-  recording_->BeginFrame(nextStep_++);
-  for (eng::Rigidbody* body : eng::FindObjectsOfType<eng::Rigidbody>()) {
-    const eng::GameObject& owner = body->gameObject();
-    const uint32_t index = recording_->BodyIndex(body->instanceId(), owner.name());
+  const int64_t step = nextStep_++;
+  recording_->BeginFrame(step);
+  effectWatcher_.AfterStep(step, effects_);
+  eng::PhysicsWorld* world = eng::PhysicsWorld::TryGet();
+  if (!world) return;
+  const std::span<eng::Rigidbody* const> bodies = world->bodies();
+  // The world keeps its bodies in a steady order, so the body seen at a place last step is
+  // usually there again: its index is then known without a search.
+  if (seen_.size() < bodies.size()) seen_.resize(bodies.size());
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    const eng::Rigidbody* body = bodies[i];
+    if (body->destroying()) continue;
+    const uint64_t id = body->instanceId();
+    Seen& seen = seen_[i];
+    if (seen.body != body || seen.instanceId != id) seen = {body, id, recording_->BodyIndex(id, body->gameObject().name())};
     const eng::Vec3 p = body->position();
     const eng::Quat q = body->rotation();
-    recording_->Add({index, p.x, p.y, q.z, q.w});
+    recording_->Add({seen.index, p.x, p.y, q.z, q.w});
   }
 }
 

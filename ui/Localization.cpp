@@ -77,6 +77,13 @@ const Row kGameRows[] = {
     {"HudRewardedVideo", "+500 $  看视频", "+500 $  ВИДЕО"},
     {"HudVehicles", "车库", "ГАРАЖ"},
     {"HudOutfits", "服装", "ОДЕЖДА"},
+    {"HudReplay", "回放", "ПОВТОР"},
+    {"ReplayTitle", "回放", "ПОВТОР"},
+    {"ReplayPlay", "播放", "ПУСК"},
+    {"ReplayPause", "暂停", "ПАУЗА"},
+    {"ReplayReverse", "倒放", "РЕВЕРС"},
+    {"ReplayForward", "正放", "ВПЕРЁД"},
+    {"ReplayFollow", "跟随", "СЛЕДИТЬ"},
     {"UnitSeconds", "秒", "с"},
     {"UnitMeters", "米", "м"},
 };

@@ -14,6 +14,7 @@
 #include "game/RaceStatsManager.h"
 #include "levels/MapEditorManager.h"
 #include "levels/Ramp.h"
+#include "content/replay/ReplayScreenPrefab.h"
 #include "replay/RunRecorder.h"
 #include "stickman/StickmanPlayer.h"
 #include "ui/CanvasManager.h"
@@ -144,6 +145,7 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
   core.gameController = &controller;
   // Every body's pose per physics step, for the replay of the run.
   managers.AddComponent<sh::replay::RunRecorder>();
+  sh::content::BuildReplayScreen();
 
   auto& editorObject = eng::CreateObject("MapEditorManager");
   auto& editor = editorObject.AddComponent<sh::MapEditorManager>();

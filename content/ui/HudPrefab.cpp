@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "replay/ReplayScreen.h"
 #include "ui/CanvasManager.h"
 #include "ui/CustomButton.h"
 #include "ui/DialogWindow.h"
@@ -267,12 +268,16 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
   completed.SetActive(false);
   goal.SetActive(false);
 
-  Keys(MakeButton(panel, "Restart Button", {kBottom, {1, 0}, {-12, 16}, {300, 76}}, look::button::kGo, "RESTART",
+  Keys(MakeButton(panel, "Restart Button", {kBottom, {0.5f, 0}, {-218, 16}, {204, 76}}, look::button::kGo, "RESTART",
                   Call(self, &InGameCanvas::RestartMenuClick)),
        {Key::Return, Key::R});
-  Keys(MakeButton(panel, "Menu Button", {kBottom, {0, 0}, {12, 16}, {300, 76}}, look::button::kNeutral, "MENU",
+  Keys(MakeButton(panel, "Menu Button", {kBottom, {0.5f, 0}, {218, 16}, {204, 76}}, look::button::kNeutral, "MENU",
                   Call(self, &InGameCanvas::MainMenuClick)),
        {Key::Escape});
+  // The run just ended, again, from its recording.
+  MakeButton(panel, "Replay Button", {kBottom, {0.5f, 0}, {0, 16}, {204, 76}}, look::button::kAction, "REPLAY", [] {
+    if (replay::ReplayScreen* screen = replay::ReplayScreen::instance.get()) screen->Open();
+  });
   group.SetActive(false);
 }
 
@@ -298,6 +303,7 @@ const Wording kWordings[] = {
     {"CONTINUE", "HudContinue"},
     {"MAIN MENU", "HudMainMenu"},
     {"MENU", "HudMenu"},
+    {"REPLAY", "HudReplay"},
     {"Race finished!", "RaceFinished"},
     {"Air time:", "AirTimeStat"},
     {"Max height:", "MaxHeightStat"},

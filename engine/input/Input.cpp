@@ -97,6 +97,8 @@ struct InputSystem::State {
   std::array<Switch, kKeyCount> keys{};
   std::array<Switch, kButtonCount> buttons{};
   Vec2 realMouse;
+  // Wheel turns: those of the events being read (and scripted), and the last frame's.
+  float incomingScroll = 0, frameScroll = 0;
   bool mouseScripted = false;
   Vec2 scriptedMouse;
   bool keyboard =
@@ -177,6 +179,11 @@ void InputSystem::FrameBegin() {
         s.incomingButtons.push_back({b, pressed, s.realMouse});
         break;
       }
+      case SDL_MOUSEWHEEL: {
+        const float turn = ev.wheel.preciseY != 0 ? ev.wheel.preciseY : static_cast<float>(ev.wheel.y);
+        s.incomingScroll += ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -turn : turn;
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
@@ -201,6 +208,8 @@ void InputSystem::FrameBegin() {
 
   s.frameButtons.swap(s.incomingButtons);
   s.incomingButtons.clear();
+  s.frameScroll = s.incomingScroll;
+  s.incomingScroll = 0;
   for (auto& k : s.keys) k.Advance();
   for (auto& b : s.buttons) b.Advance();
 
@@ -268,6 +277,7 @@ bool GetMouseButtonDown(int button) { return Button(button).down; }
 bool GetMouseButtonUp(int button) { return Button(button).up; }
 Vec2 mousePosition() { return S().mouse(); }
 const std::vector<MouseButtonEvent>& mouseButtonEvents() { return S().frameButtons; }
+float mouseScrollDelta() { return S().frameScroll; }
 
 float GetAxis(std::string_view name) {
   if (!keyboardPresent()) return 0;
@@ -308,6 +318,8 @@ void ScriptPointer(Vec2 screenPosition, bool pressed) {
   if (s.buttons[0].scripted != pressed) s.incomingButtons.push_back({0, pressed, screenPosition});
   s.buttons[0].scripted = pressed;
 }
+
+void ScriptScroll(float notches) { S().incomingScroll += notches; }
 
 void ScriptTouch(int fingerId, Vec2 screenPosition, bool down) {
   auto& s = S();

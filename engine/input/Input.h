@@ -61,6 +61,8 @@ struct MouseButtonEvent {
   Vec2 position;
 };
 const std::vector<MouseButtonEvent>& mouseButtonEvents();
+// How far the mouse wheel turned in this frame, in notches (positive away from the user).
+float mouseScrollDelta();
 
 // "Horizontal": left/right arrows and A/D; "Vertical": up/down arrows and W/S; -1..1, unsmoothed
 // (0 for other names, and without a keyboard).
@@ -80,6 +82,8 @@ int screenHeight();
 void ScriptKey(KeyCode key, bool held);
 void ScriptPointer(Vec2 screenPosition, bool pressed);
 void ScriptTouch(int fingerId, Vec2 screenPosition, bool down);
+// A turn of the mouse wheel seen in the next frame (notches, positive away from the user).
+void ScriptScroll(float notches);
 // Releases every scripted key and the scripted pointer.
 void ClearScript();
 

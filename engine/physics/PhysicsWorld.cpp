@@ -109,6 +109,8 @@ PhysicsWorld* PhysicsWorld::TryGet() {
 b2World& PhysicsWorld::world() { return *impl_->world; }
 b2Body* PhysicsWorld::groundBody() { return impl_->ground; }
 
+std::span<Rigidbody* const> PhysicsWorld::bodies() const { return impl_->bodies; }
+
 void PhysicsWorld::AddBody(Rigidbody& rb) {
   impl_->bodies.push_back(&rb);
   impl_->bodiesSorted = false;

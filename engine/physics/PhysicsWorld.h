@@ -10,6 +10,7 @@
 // nodes (what Update, LateUpdate and rendering see), and puts the simulated pose back at the
 // start of the next frame, so that physics-step code always reads the simulated pose.
 #include <memory>
+#include <span>
 
 #include "engine/core/Engine.h"
 
@@ -41,6 +42,10 @@ class PhysicsWorld : public EngineModule {
   b2World& world();
   // A static body at the origin: the "world" end of joints.
   b2Body* groundBody();
+
+  // The bodies in the world now, in the order they are stepped: read-only, and valid until a body
+  // comes or goes (no allocation; cheaper than searching the scene for rigid bodies).
+  std::span<Rigidbody* const> bodies() const;
 
   // Bookkeeping used by the components.
   void AddBody(Rigidbody& rb);

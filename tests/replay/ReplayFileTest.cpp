@@ -14,6 +14,18 @@ using sh::replay::InputEvent;
 using sh::replay::ReplayFile;
 using sh::replay::RunOutcome;
 
+InputEvent Touch(int64_t frame, int finger, float x, float y, InputEvent::TouchPhase phase) {
+  InputEvent e;
+  e.frame = frame;
+  e.kind = InputEvent::Kind::touch;
+  e.finger = finger;
+  e.x = x;
+  e.y = y;
+  e.touch = phase;
+  e.down = phase != InputEvent::TouchPhase::up;
+  return e;
+}
+
 ReplayFile Sample() {
   ReplayFile f;
   f.gameVersion = "0.1.0";
@@ -30,7 +42,11 @@ ReplayFile Sample() {
   f.inputs = {{0, InputEvent::Kind::key, 5, 0, 0, true},
               {90, InputEvent::Kind::key, 3, 0, 0, true},
               {95, InputEvent::Kind::pointer, 0, 640.25f, 360.5f, true},
-              {96, InputEvent::Kind::pointer, 0, 641.f, 362.f, false}};
+              {96, InputEvent::Kind::pointer, 0, 641.f, 362.f, false},
+              Touch(97, 1, 300.5f, 40.25f, InputEvent::TouchPhase::down),
+              Touch(98, 1, 310.f, 44.f, InputEvent::TouchPhase::move),
+              Touch(98, 2, 1100.f, 60.f, InputEvent::TouchPhase::down),
+              Touch(99, 1, 312.f, 45.f, InputEvent::TouchPhase::up)};
   RunOutcome o;
   o.frame = 480;
   o.finished = true;
@@ -107,7 +123,12 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersion) {
     const char* reason;  // a part of the message
   };
   const std::vector<Case> cases = {
-      {"another version", [](auto& j) { j["version"] = 2; }, "version 2; this game plays version 1"},
+      {"a newer version", [](auto& j) { j["version"] = 3; }, "version 3; this game plays versions 1 to 2"},
+      {"an older version", [](auto& j) { j["version"] = 0; }, "version 0; this game plays versions 1 to 2"},
+      {"a touch in a version 1 file", [](auto& j) { j["version"] = 1; }, "\"touch\" is not understood"},
+      {"a touch without its phase", [](auto& j) { j["inputs"][4].erase(5); }, "\"touch\" is not understood"},
+      {"a touch of no phase", [](auto& j) { j["inputs"][4][5] = "hover"; }, "phase \"hover\""},
+      {"a negative finger", [](auto& j) { j["inputs"][4][2] = -1; }, "touch's finger"},
       {"no version", [](auto& j) { j.erase("version"); }, "\"version\" is missing"},
       {"not a replay", [](auto& j) { j["format"] = "something-else"; }, "not a replay file"},
       {"a list", [](auto& j) { j = nlohmann::json::array(); }, "not an object"},
@@ -135,6 +156,20 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersion) {
   }
   std::string error;
   EXPECT_TRUE(ReplayFile::Parse(good.dump(), error)) << error;
+}
+
+TEST(ReplayFile, AVersion1FileStillPlaysAndIsWrittenAgainAsTheNewVersion) {
+  nlohmann::json j = nlohmann::json::parse(Sample().ToJson());
+  EXPECT_EQ(j["version"], sh::replay::kReplayFormatVersion);
+  j["version"] = 1;
+  auto& inputs = j["inputs"];
+  inputs.erase(inputs.begin() + 4, inputs.end());  // version 1 had no touches
+  std::string error;
+  const auto old = ReplayFile::Parse(j.dump(), error);
+  ASSERT_TRUE(old) << error;
+  EXPECT_EQ(old->version, 1);
+  EXPECT_EQ(old->inputs.size(), 4u);
+  EXPECT_EQ(nlohmann::json::parse(old->ToJson())["version"], sh::replay::kReplayFormatVersion);
 }
 
 TEST(ReplayFile, DifferencesNameWhatChanged) {

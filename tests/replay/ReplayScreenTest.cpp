@@ -1,0 +1,240 @@
+// The replay screen over a real level-0 run: opened from the end panel's REPLAY button, it shows
+// the bodies where they were at the moment chosen on its timeline, runs no physics meanwhile,
+// plays back and forth to the same moment, and gives everything back when closed.
+//
+// With SH_REPLAY_SHOTS set to a folder, the test also saves screenshots of the screen there (at
+// 1/16x and in reverse) to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "camera_fx/CameraFollow.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Slider.h"
+#include "replay/ReplayScreen.h"
+#include "replay/RunRecorder.h"
+#include "tests/levels/LevelScene.h"
+#include "ui/InGameCanvas.h"
+
+namespace {
+
+using sh::replay::BodyPose;
+using sh::replay::ReplayScreen;
+
+struct Pose {
+  float x, y, angle;  // angle in degrees
+};
+
+float AngleOf(eng::Quat q) { return 2.f * std::atan2(q.z, q.w) * eng::kRad2Deg; }
+float AngleGap(float a, float b) {
+  float d = std::fmod(std::fabs(a - b), 360.f);
+  return d > 180 ? 360 - d : d;
+}
+
+class ReplayScreenTest : public leveltest::LevelScene {
+ protected:
+  // Level 0 played to its end panel.
+  void PlayARun() {
+    LoadLevel0();
+    if (HasFatalFailure()) return;
+    eng::Input::ScriptKey(eng::Input::KeyCode::Space, true);
+    bool pressed = false;
+    while (eng::Time::time() < 60 && Game().finishedRuns() == 0) {
+      if (!pressed && eng::Time::time() > 1.4) {
+        eng::Input::ScriptKey(eng::Input::KeyCode::Return, true);
+        pressed = true;
+      }
+      if (pressed && eng::Time::time() > 1.7) eng::Input::ScriptKey(eng::Input::KeyCode::Return, false);
+      engine_->Frame();
+    }
+    eng::Input::ClearScript();
+    ASSERT_GT(Game().finishedRuns(), 0) << "the run ended";
+    for (int i = 0; i < 90; ++i) engine_->Frame();  // the end panel fades in
+    recorder_ = eng::FindObjectOfType<sh::replay::RunRecorder>();
+    ASSERT_NE(recorder_, nullptr);
+    ASSERT_NE(ReplayScreen::instance, nullptr) << "the level kit builds the replay screen";
+  }
+
+  // Presses the end panel's REPLAY button as a tap would.
+  void PressReplay() {
+    eng::GameObject* button = eng::Engine::Get().FindObject("Replay Button");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->activeInHierarchy()) << "the end panel shows it";
+    button->GetComponent<eng::ui::Button>()->Press();
+    engine_->Frame();
+    ASSERT_TRUE(Screen().isOpen());
+  }
+
+  static ReplayScreen& Screen() { return *ReplayScreen::instance; }
+  const sh::replay::PoseRecording& Recording() const { return recorder_->recording(); }
+
+  // Where the screen put every recorded body that still exists.
+  std::map<uint32_t, Pose> Shown() const {
+    std::map<uint32_t, Pose> out;
+    for (eng::Rigidbody* rb : eng::PhysicsWorld::Get().bodies()) {
+      const int64_t index = Recording().FindBody(rb->instanceId());
+      if (index < 0) continue;
+      const eng::Vec3 p = rb->transform().position();
+      out[static_cast<uint32_t>(index)] = {p.x, p.y, AngleOf(rb->transform().rotation())};
+    }
+    return out;
+  }
+
+  // Every body the recording holds at `step` is shown at its pose of that step.
+  void ExpectShowsStep(int64_t step, float tolerance) {
+    const auto shown = Shown();
+    size_t compared = 0;
+    for (const BodyPose& p : Recording().PosesAt(step)) {
+      auto it = shown.find(p.body);
+      if (it == shown.end()) continue;  // gone since
+      SCOPED_TRACE(Recording().bodies()[p.body].name);
+      EXPECT_NEAR(it->second.x, p.x, tolerance);
+      EXPECT_NEAR(it->second.y, p.y, tolerance);
+      EXPECT_LT(AngleGap(it->second.angle, 2.f * std::atan2(p.qz, p.qw) * eng::kRad2Deg), 0.05f + 20 * tolerance);
+      ++compared;
+    }
+    EXPECT_GE(compared, 15u) << "the stickman's limbs and the vehicle at least";
+  }
+
+  void SaveShot(const char* name) {
+    const char* dir = std::getenv("SH_REPLAY_SHOTS");
+    if (!dir || !*dir) return;
+    // Frames are not drawn here: the screenshot draws the state shown now.
+    const std::string path = (std::filesystem::path(dir) / name).string();
+    EXPECT_TRUE(eng::RenderDevice::Get()->SaveScreenshot(path)) << path;
+  }
+
+  sh::replay::RunRecorder* recorder_ = nullptr;
+};
+
+TEST_F(ReplayScreenTest, ScrubbingTheTimelineShowsThePosesRecordedThen) {
+  PlayARun();
+  if (HasFatalFailure()) return;
+  const int64_t stepsBefore = recorder_->stepsRecorded();
+  std::map<uint64_t, eng::Vec3> simulated;
+  for (eng::Rigidbody* rb : eng::PhysicsWorld::Get().bodies()) simulated[rb->instanceId()] = rb->position();
+  PressReplay();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(eng::Time::timeScale(), 0.f) << "the game stands still behind the replay";
+  EXPECT_EQ(Screen().bodiesGone(), 0u);
+
+  eng::ui::Slider& timeline = *Screen().timeline;
+  const int64_t first = Recording().firstStep(), last = Recording().lastStep();
+  for (const double fraction : {0.0, 0.12, 0.3, 0.55, 0.8, 1.0}) {
+    SCOPED_TRACE("timeline at " + std::to_string(fraction));
+    if (Screen().cursor().playing()) Screen().TogglePlay();
+    const auto step = static_cast<int64_t>(std::llround(static_cast<double>(first) + fraction * static_cast<double>(last - first)));
+    timeline.SetValue(static_cast<float>(static_cast<double>(step - first) / static_cast<double>(last - first)));
+    engine_->Frame();
+    EXPECT_EQ(Screen().shownStep(), step);
+    EXPECT_EQ(Screen().cursor().blend(), 0.f) << "the timeline lands on a recorded step";
+    ExpectShowsStep(step, 1e-4f);
+  }
+  Screen().ShowStep(first + (last - first) / 3);
+  engine_->Frame();
+  ExpectShowsStep(first + (last - first) / 3, 1e-4f);
+
+  EXPECT_EQ(recorder_->stepsRecorded(), stepsBefore) << "no physics step ran while the replay showed";
+  for (eng::Rigidbody* rb : eng::PhysicsWorld::Get().bodies()) {
+    auto it = simulated.find(rb->instanceId());
+    if (it == simulated.end()) continue;
+    EXPECT_EQ(rb->position().x, it->second.x);
+    EXPECT_EQ(rb->position().y, it->second.y);
+  }
+}
+
+TEST_F(ReplayScreenTest, ReverseThenForwardComesBackToTheSameMomentAndClosingGivesAllBack) {
+  PlayARun();
+  if (HasFatalFailure()) return;
+  eng::Camera* camera = eng::Camera::main();
+  ASSERT_NE(camera, nullptr);
+  const eng::Vec3 cameraBefore = camera->transform().position();
+  const float sizeBefore = camera->orthographicSize;
+  const float scaleBefore = eng::Time::timeScale();
+  PressReplay();
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(sh::CameraFollow::instance->enabled()) << "the replay drives the camera";
+
+  const int64_t first = Recording().firstStep(), last = Recording().lastStep();
+  const int64_t start = first + (last - first) / 2;
+  Screen().ShowStep(start);
+  Screen().SetSpeedIndex(0);  // 1/16x
+  if (!Screen().cursor().playing()) Screen().TogglePlay();
+  ASSERT_TRUE(Screen().cursor().playing());
+  for (int i = 0; i < 60; ++i) engine_->Frame();
+  const double slowPosition = Screen().cursor().position();
+  EXPECT_NEAR(slowPosition - static_cast<double>(start), 50.0 / 16, 0.01) << "a second at 1/16x is 1/16 of a second";
+  const auto slowShown = Shown();
+  SaveShot("replay-sixteenth.png");
+
+  Screen().SetSpeedIndex(sh::replay::ReplayCursor::kNormalSpeed);
+  Screen().ToggleReverse();
+  for (int i = 0; i < 45; ++i) engine_->Frame();
+  EXPECT_LT(Screen().cursor().position(), slowPosition - 30);
+  SaveShot("replay-reverse.png");
+  Screen().ToggleReverse();
+  for (int i = 0; i < 45; ++i) engine_->Frame();
+  EXPECT_NEAR(Screen().cursor().position(), slowPosition, 1e-6);
+  const auto backShown = Shown();
+  ASSERT_EQ(backShown.size(), slowShown.size());
+  for (const auto& [body, pose] : slowShown) {
+    SCOPED_TRACE(Recording().bodies()[body].name);
+    EXPECT_NEAR(backShown.at(body).x, pose.x, 1e-4f);
+    EXPECT_NEAR(backShown.at(body).y, pose.y, 1e-4f);
+    EXPECT_LT(AngleGap(backShown.at(body).angle, pose.angle), 0.01f);
+  }
+
+  // Played through at 4x, the crash's particle effects come back at their recorded moments.
+  const auto& effects = recorder_->effects().events();
+  ASSERT_FALSE(effects.empty()) << "the crash raised dust or blood";
+  Screen().ShowStep(first);
+  Screen().SetSpeedIndex(6);
+  if (!Screen().cursor().playing()) Screen().TogglePlay();
+  size_t most = 0;
+  for (int i = 0; i < 60 * 4 && Screen().cursor().playing(); ++i) {
+    engine_->Frame();
+    most = std::max(most, Screen().effects().shown());
+  }
+  EXPECT_EQ(Screen().effects().started(), effects.size() - recorder_->effects().dropped());
+  EXPECT_GT(most, 0u);
+  Screen().ToggleReverse();
+  if (!Screen().cursor().playing()) Screen().TogglePlay();
+  engine_->Frame();
+  EXPECT_EQ(Screen().effects().shown(), 0u) << "going back clears them";
+
+  // Panned and zoomed, then closed: the camera, the HUD, the time scale and the bodies are the
+  // game's again.
+  Screen().Pan({200, -50});
+  Screen().Zoom(1.5f);
+  for (int i = 0; i < 5; ++i) engine_->Frame();
+  EXPECT_NE(camera->orthographicSize, sizeBefore);
+  eng::GameObject* back = eng::Engine::Get().FindObject("Replay Back Button");
+  ASSERT_NE(back, nullptr);
+  back->GetComponent<eng::ui::Button>()->Press();
+  engine_->Frame();
+  EXPECT_FALSE(Screen().isOpen());
+  EXPECT_EQ(camera->orthographicSize, sizeBefore);
+  EXPECT_NEAR(camera->transform().position().x, cameraBefore.x, 0.5f);
+  EXPECT_TRUE(sh::CameraFollow::instance->enabled());
+  EXPECT_EQ(eng::Time::timeScale(), scaleBefore);
+  for (eng::Rigidbody* rb : eng::PhysicsWorld::Get().bodies()) {
+    const eng::Vec3 drawn = rb->transform().position(), body = rb->position();
+    EXPECT_NEAR(drawn.x, body.x, 0.05f);
+    EXPECT_NEAR(drawn.y, body.y, 0.05f);
+  }
+  eng::GameObject* restart = eng::Engine::Get().FindObject("Restart Button");
+  ASSERT_NE(restart, nullptr);
+  EXPECT_TRUE(restart->GetComponent<eng::ui::Button>()->IsInteractable()) << "the end panel takes touches again";
+}
+
+}  // namespace
