@@ -17,7 +17,12 @@ bool VideoExport::Open(const std::filesystem::path& path, int fps, double totalS
   total_ = totalSeconds;
   elapsed_ = 0;
   start_ = std::chrono::steady_clock::now();
-  if (!encoder_.Open(path, kWidth, kHeight, fps)) {
+  // The fastest of x264's presets keeps the export ahead of real time on a phone-class processor
+  // (the picture is flat colours and clean edges, which it still codes well).
+  eng::VideoEncoderSettings settings;
+  settings.h264Preset = "ultrafast";
+  settings.h264Crf = 23;
+  if (!encoder_.Open(path, kWidth, kHeight, fps, settings)) {
     error = "the video cannot be started (see the log)";
     return false;
   }
