@@ -9,7 +9,8 @@ namespace sh::replay {
 PoseRecording::PoseRecording(RecordingLimits limits) : limits_(limits) {
   limits_.capacityFrames = std::max<size_t>(1, limits_.capacityFrames);
   limits_.maxBodiesPerFrame = std::max<size_t>(1, limits_.maxBodiesPerFrame);
-  poses_.resize(limits_.capacityFrames * limits_.maxBodiesPerFrame);
+  // Taken at once but touched only as frames fill it: a short run costs only the pages it uses.
+  poses_.reserve(limits_.capacityFrames * limits_.maxBodiesPerFrame);
   frames_.resize(limits_.capacityFrames);
 }
 
@@ -40,6 +41,8 @@ void PoseRecording::BeginFrame(int64_t step) {
   if (count_ < limits_.capacityFrames) {
     slot = (head_ + count_) % limits_.capacityFrames;
     ++count_;
+    // Within the reserved capacity: never reallocates.
+    if (poses_.size() < (slot + 1) * limits_.maxBodiesPerFrame) poses_.resize((slot + 1) * limits_.maxBodiesPerFrame);
   } else {  // full: the newest frame takes the oldest one's slot
     slot = head_;
     head_ = (head_ + 1) % limits_.capacityFrames;

@@ -1,8 +1,8 @@
 #pragma once
 // The poses of every body, one frame per physics step, in a bounded ring: once full, each new
-// step drops the oldest. The memory is taken once, up front (capacityFrames x maxBodiesPerFrame
-// poses), so recording never allocates while a run plays; bodies beyond the per-frame limit are
-// left out of that frame (counted in droppedPoses()).
+// step drops the oldest. The memory is reserved once, up front (capacityFrames x maxBodiesPerFrame
+// poses), and touched as the frames fill it, so recording never allocates while a run plays;
+// bodies beyond the per-frame limit are left out of that frame (counted in droppedPoses()).
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -1,5 +1,7 @@
 #include "replay/RunRecorder.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,9 +9,26 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace sh::replay {
+namespace {
+
+// The ring of the level before, kept for the next level's recorder: a restart then records into
+// memory already in use instead of faulting in new pages.
+std::unique_ptr<PoseRecording>& SpareRing() {
+  static std::unique_ptr<PoseRecording> spare;
+  return spare;
+}
+
+}  // namespace
 
 void RunRecorder::Start() {
-  recording_ = std::make_unique<PoseRecording>(limits);
+  std::unique_ptr<PoseRecording>& spare = SpareRing();
+  if (spare && spare->limits().capacityFrames == std::max<size_t>(1, limits.capacityFrames) &&
+      spare->limits().maxBodiesPerFrame == std::max<size_t>(1, limits.maxBodiesPerFrame)) {
+    recording_ = std::move(spare);
+    recording_->Clear();
+  } else {
+    recording_ = std::make_unique<PoseRecording>(limits);
+  }
   nextStep_ = 0;
   seen_.clear();
   effects_.Clear();
@@ -22,6 +41,10 @@ void RunRecorder::Start() {
 void RunRecorder::OnDestroy() {
   if (recording_->droppedPoses() > 0)
     eng::LogWarning("Run recorder: ", recording_->droppedPoses(), " poses did not fit their step");
+  if (recording_->limits().capacityFrames > 1) {
+    SpareRing() = std::move(recording_);
+    recording_ = std::make_unique<PoseRecording>(RecordingLimits{1, 1});
+  }
 }
 
 eng::Routine RunRecorder::Record() {
