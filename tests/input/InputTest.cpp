@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
@@ -162,6 +164,23 @@ TEST_F(InputTest, RealFingerPositionsArePixelsFromTheBottomLeft) {
   SDL_PushEvent(&e);
   Frame();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(InputTest, WheelTurnsAreSummedForTheFrameTheyCameIn) {
+  // Two notches away, one flipped device's notch (read the other way), and a scripted half notch.
+  for (auto [y, flipped] : {std::pair{1, false}, std::pair{1, false}, std::pair{1, true}}) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    e.wheel.preciseY = static_cast<float>(y);
+    e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+  }
+  Input::ScriptScroll(0.5f);
+  Frame();
+  EXPECT_FLOAT_EQ(Input::mouseScrollDelta(), 1.5f);
+  Frame();
+  EXPECT_EQ(Input::mouseScrollDelta(), 0.f) << "a turn counts in one frame only";
 }
 
 TEST_F(InputTest, QuitEventAsksTheEngineToQuit) {

@@ -2,8 +2,9 @@
 // the bodies where they were at the moment chosen on its timeline, runs no physics meanwhile,
 // plays back and forth to the same moment, and gives everything back when closed.
 //
-// With SH_REPLAY_SHOTS set to a folder, the test also saves screenshots of the screen there (at
-// 1/16x and in reverse) to look at.
+// With SH_REPLAY_SHOTS set to a folder, the test also saves screenshots there to look at: the end
+// panel with its REPLAY button, and the replay screen at 1/16x and in reverse (SH_REPLAY_LANG=ru
+// or zh shows them in Russian or Chinese).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "camera_fx/CameraFollow.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -45,6 +47,7 @@ class ReplayScreenTest : public leveltest::LevelScene {
  protected:
   // Level 0 played to its end panel.
   void PlayARun() {
+    if (const char* lang = std::getenv("SH_REPLAY_LANG")) eng::SystemInfo::SetLanguageOverride(lang);
     LoadLevel0();
     if (HasFatalFailure()) return;
     eng::Input::ScriptKey(eng::Input::KeyCode::Space, true);
@@ -161,6 +164,7 @@ TEST_F(ReplayScreenTest, ReverseThenForwardComesBackToTheSameMomentAndClosingGiv
   const eng::Vec3 cameraBefore = camera->transform().position();
   const float sizeBefore = camera->orthographicSize;
   const float scaleBefore = eng::Time::timeScale();
+  SaveShot("end-panel.png");
   PressReplay();
   if (HasFatalFailure()) return;
   EXPECT_FALSE(sh::CameraFollow::instance->enabled()) << "the replay drives the camera";
@@ -212,12 +216,29 @@ TEST_F(ReplayScreenTest, ReverseThenForwardComesBackToTheSameMomentAndClosingGiv
   engine_->Frame();
   EXPECT_EQ(Screen().effects().shown(), 0u) << "going back clears them";
 
-  // Panned and zoomed, then closed: the camera, the HUD, the time scale and the bodies are the
-  // game's again.
-  Screen().Pan({200, -50});
-  Screen().Zoom(1.5f);
-  for (int i = 0; i < 5; ++i) engine_->Frame();
-  EXPECT_NE(camera->orthographicSize, sizeBefore);
+  // The wheel zooms, a drag over the world pans (paused, so that the stickman stays put).
+  if (Screen().cursor().playing()) Screen().TogglePlay();
+  for (int i = 0; i < 30; ++i) engine_->Frame();  // the camera settles on the stickman
+  const float sizeShown = camera->orthographicSize;
+  eng::Input::ScriptScroll(-2);  // two notches towards the user: out
+  engine_->Frame();
+  EXPECT_NEAR(camera->orthographicSize, sizeShown * 1.15f * 1.15f, 1e-3f);
+  const float x0 = camera->transform().position().x;
+  const float perPixel = 1.f / camera->pixelsPerUnit();
+  eng::Input::ScriptPointer({640, 420}, true);  // the sky in the middle: no control there
+  engine_->Frame();
+  for (int i = 1; i <= 4; ++i) {
+    eng::Input::ScriptPointer({640.f - 50.f * static_cast<float>(i), 420}, true);
+    engine_->Frame();
+  }
+  eng::Input::ScriptPointer({440, 420}, false);
+  engine_->Frame();
+  EXPECT_NEAR(camera->transform().position().x - x0, 200 * perPixel, 0.05f) << "the world follows the finger";
+  for (int i = 0; i < 60; ++i) engine_->Frame();
+  EXPECT_NEAR(camera->transform().position().x - x0, 200 * perPixel, 0.05f) << "and stays panned";
+  EXPECT_FALSE(Screen().cursor().playing()) << "the drag did not press a control";
+
+  // Closed: the camera, the HUD, the time scale and the bodies are the game's again.
   eng::GameObject* back = eng::Engine::Get().FindObject("Replay Back Button");
   ASSERT_NE(back, nullptr);
   back->GetComponent<eng::ui::Button>()->Press();
