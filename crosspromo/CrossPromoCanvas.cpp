@@ -93,7 +93,10 @@ eng::Routine CrossPromoCanvas::EnableAfter(eng::Ref<eng::ui::Button> button, flo
 
 void CrossPromoCanvas::ShowVideo(CrossPromoVideoTarget& target) {
   const CrossPromoApp& app = package->app;
-  MuteSounds(muteExceptions);
+  // The video's own sound is what the muting makes room for.
+  std::vector<eng::Ref<eng::AudioSource>> spared = muteExceptions;
+  if (target.videoPlayer && target.videoPlayer->soundSource()) spared.push_back(target.videoPlayer->soundSource());
+  MuteSounds(spared);
   if (target.notificationRoot) FadeNotification(true, *target.notificationRoot);
   SetPicture(target.appIconImage, package->appIcon);
   SetText(target.appNameText, app.name);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpSettings.h"
 #include "engine/render/Texture.h"
+#include "engine/video/VideoSound.h"
 
 namespace sh {
 
@@ -24,6 +27,10 @@ void CrossPromoVideoPlayer::Stop() {
   if (request_.valid() && !request_.done()) request_.Abort();
   request_ = {};
   decoder_.Close();
+  if (soundSource_) {
+    soundSource_->Stop();
+    soundSource_->SetClip(nullptr);
+  }
   playing_ = false;
   framesShown_ = 0;
   Hide();
@@ -42,13 +49,27 @@ eng::Routine CrossPromoVideoPlayer::Download(std::string address) {
   request_ = {};
   eng::VideoLimits capped = limits;
   capped.maxBytes = std::min(capped.maxBytes, static_cast<int64_t>(eng::Http::Settings().maxBodyBytes));
-  if (!decoder_.OpenBytes(std::move(bytes), address, capped)) {
+  if (!decoder_.OpenBytes(bytes, address, capped)) {
     eng::LogWarning("Cross-promotion: the video ", address, " cannot be played; no video is shown");
     co_return;
+  }
+  if (auto sound = eng::DecodeVideoSound(bytes, address, capped)) {
+    auto clip = eng::AudioClip::FromSamples(address, sound->sampleRate, sound->channels, std::move(sound->samples));
+    if (clip) {
+      if (!soundSource_) soundSource_ = &gameObject().AddComponent<eng::AudioSource>();
+      soundSource_->SetClip(std::move(clip));
+      soundSource_->SetLoop(false);
+      soundSource_->SetVolume(1);
+    }
   }
   playing_ = true;
   playTime_ = 0;
   Present(decoder_.Advance(0));
+  if (playing_) StartSound();
+}
+
+void CrossPromoVideoPlayer::StartSound() {
+  if (soundSource_ && soundSource_->clip()) soundSource_->Play();
 }
 
 void CrossPromoVideoPlayer::Update() {
@@ -72,6 +93,7 @@ void CrossPromoVideoPlayer::Present(eng::VideoStatus status) {
     case eng::VideoStatus::ended:
       if (isLooping && decoder_.Rewind()) {
         playTime_ = 0;
+        StartSound();  // from its start again, with the pictures
         if (const auto again = decoder_.Advance(0); again != eng::VideoStatus::ended) Present(again);
         return;
       }
@@ -80,6 +102,7 @@ void CrossPromoVideoPlayer::Present(eng::VideoStatus status) {
     case eng::VideoStatus::failed:
       eng::LogWarning("Cross-promotion: the video ", url, " is damaged; playback stopped and no video is shown");
       playing_ = false;
+      if (soundSource_) soundSource_->Stop();
       Hide();
       return;
   }

@@ -1,12 +1,16 @@
 #pragma once
 // Plays the promotion's video into an image of the video rectangle: downloads it from `url` (an
 // address the canvas built under the promotion server's base, within the HTTP body cap), then
-// decodes it frame by frame in real time (the video's sound is not played) into a fresh texture
-// each time a new frame is due. A video that cannot be downloaded or decoded, or that turns out
-// damaged while playing, leaves the rectangle without picture, with one log line.
+// decodes it frame by frame in real time into a fresh texture each time a new frame is due. Its
+// sound track plays through the game's audio on a source of the player's own, made when the first
+// video with sound plays (after any lock silenced the scene), started with the first frame and
+// again at each loop. A video that cannot be downloaded or decoded, or that turns out damaged
+// while playing, leaves the rectangle without picture, with one log line; damaged sound alone
+// leaves the video silent.
 #include <cstdint>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -35,6 +39,8 @@ class CrossPromoVideoPlayer : public eng::Component {
   bool isPlaying() const { return playing_; }
   // The video is still being downloaded.
   bool isPreparing() const { return static_cast<bool>(download_); }
+  // The source the video's sound plays on; none before the first video with sound.
+  eng::Ref<eng::AudioSource> soundSource() const { return soundSource_; }
   // Frames put on screen since Play.
   int64_t framesShown() const { return framesShown_; }
   // Play time of the frame on screen, seconds.
@@ -48,7 +54,10 @@ class CrossPromoVideoPlayer : public eng::Component {
   void Present(eng::VideoStatus status);
   void Hide();
 
+  void StartSound();
+
   eng::VideoDecoder decoder_;
+  eng::Ref<eng::AudioSource> soundSource_;
   eng::HttpRequest request_;
   eng::RoutineHandle download_;
   double playTime_ = 0;

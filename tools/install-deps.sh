@@ -10,7 +10,7 @@ PACKAGES=(
   libbox2d-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev
   libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
   # video: encoding (replay export, test clips) and decoding (the promotion video)
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   # fonts for Latin, Cyrillic and Chinese text
   fonts-dejavu-core fonts-wqy-microhei
   # tests and benchmarks; a real X display for the window smoke test; clang's libFuzzer

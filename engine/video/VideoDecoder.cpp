@@ -13,6 +13,7 @@ extern "C" {
 
 #include "engine/core/Log.h"
 #include "engine/video/Ffmpeg.h"
+#include "engine/video/MediaInput.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -20,81 +21,8 @@ using namespace ffmpeg;
 
 namespace {
 
-constexpr int kIoBufferBytes = 64 * 1024;
-// Demuxers a promotion video may come in. Playlists, concatenations, image sequences and devices
-// are not among them, so a file cannot make FFmpeg read anything else.
-constexpr const char* kContainers = "mov,matroska,avi";
 constexpr const char* kFileProtocols = "file";
 constexpr const char* kNetworkProtocols = "http,https,tcp,tls";
-
-// What the demuxer reads through: bytes in memory or a file or network stream FFmpeg opened,
-// never past the byte cap.
-struct Source {
-  std::shared_ptr<const std::string> bytes;
-  AVIOContext* inner = nullptr;
-  int64_t pos = 0;
-  int64_t size = -1;  // unknown for some network answers
-  int64_t maxBytes = 0;
-  bool overCap = false;
-
-  ~Source() {
-    if (inner) avio_closep(&inner);
-  }
-};
-
-int ReadSource(void* opaque, uint8_t* buffer, int wanted) {
-  Source& s = *static_cast<Source*>(opaque);
-  // One byte beyond the cap is asked for, to tell a file of exactly the cap from a larger one.
-  const int64_t room = s.maxBytes + 1 - s.pos;
-  if (room <= 0) {
-    s.overCap = true;
-    return AVERROR(EFBIG);
-  }
-  const int n = static_cast<int>(std::min<int64_t>(wanted, room));
-  int got = 0;
-  if (s.bytes) {
-    const int64_t left = static_cast<int64_t>(s.bytes->size()) - s.pos;
-    if (left <= 0) return AVERROR_EOF;
-    got = static_cast<int>(std::min<int64_t>(n, left));
-    std::memcpy(buffer, s.bytes->data() + s.pos, static_cast<size_t>(got));
-  } else {
-    got = avio_read(s.inner, buffer, n);
-    if (got < 0) return got;
-    if (got == 0) return AVERROR_EOF;
-  }
-  s.pos += got;
-  if (s.pos > s.maxBytes) {
-    s.overCap = true;
-    return AVERROR(EFBIG);
-  }
-  return got;
-}
-
-int64_t SeekSource(void* opaque, int64_t offset, int whence) {
-  Source& s = *static_cast<Source*>(opaque);
-  const int64_t size = s.bytes ? static_cast<int64_t>(s.bytes->size()) : (s.size >= 0 ? s.size : avio_size(s.inner));
-  if (whence & AVSEEK_SIZE) return size >= 0 ? size : AVERROR(ENOSYS);
-  whence &= ~AVSEEK_FORCE;
-  int64_t target = 0;
-  if (whence == SEEK_SET) target = offset;
-  else if (whence == SEEK_CUR) target = s.pos + offset;
-  else if (whence == SEEK_END && size >= 0) target = size + offset;
-  else return AVERROR(EINVAL);
-  if (target < 0 || (size >= 0 && target > size)) return AVERROR(EINVAL);
-  if (s.inner) {
-    const int64_t at = avio_seek(s.inner, target, SEEK_SET);
-    if (at < 0) return at;
-    target = at;
-  }
-  s.pos = target;
-  return target;
-}
-
-// A container that names another file or address is not followed.
-int RefuseNestedOpen(AVFormatContext* format, AVIOContext**, const char* url, int, AVDictionary**) {
-  av_log(format, AV_LOG_WARNING, "the video names another resource (%s); it is not opened\n", url);
-  return AVERROR(EPERM);
-}
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -131,9 +59,7 @@ std::string Quoted(std::string_view s) {
 }  // namespace
 
 struct VideoDecoder::State {
-  Source source;
-  AVIOContext* io = nullptr;
-  AVFormatContext* format = nullptr;
+  MediaInput input;
   CodecContextPtr codec;
   SwsPtr sws;
   PacketPtr packet;
@@ -149,14 +75,8 @@ struct VideoDecoder::State {
   int64_t packetsRead = 0;
   int64_t packetsDeclared = 0;
 
-  ~State() {
-    codec.reset();
-    if (format) avformat_close_input(&format);  // leaves the custom reader alone
-    if (io) {
-      av_freep(&io->buffer);
-      avio_context_free(&io);
-    }
-  }
+  AVFormatContext* format() const { return input.format(); }
+  MediaSource& source() { return input.source; }
 };
 
 VideoDecoder::VideoDecoder() = default;
@@ -228,7 +148,7 @@ bool VideoDecoder::Open(const std::string& location, const VideoLimits& limits) 
     return false;
   }
   state_ = std::make_unique<State>();
-  Source& source = state_->source;
+  MediaSource& source = state_->source();
   source.maxBytes = limits.maxBytes;
   const bool network = StartsWith(location, "http://") || StartsWith(location, "https://");
   std::string url;
@@ -265,38 +185,24 @@ bool VideoDecoder::OpenBytes(std::shared_ptr<const std::string> bytes, const std
   name_ = name;
   state_ = std::make_unique<State>();
   if (!bytes || bytes->empty()) return Fail("holds no bytes");
-  state_->source.bytes = std::move(bytes);
-  state_->source.size = static_cast<int64_t>(state_->source.bytes->size());
-  state_->source.maxBytes = limits.maxBytes;
+  MediaSource& source = state_->source();
+  source.bytes = std::move(bytes);
+  source.size = static_cast<int64_t>(source.bytes->size());
+  source.maxBytes = limits.maxBytes;
   return OpenSource(limits);
 }
 
 bool VideoDecoder::OpenSource(const VideoLimits& limits) {
   State& s = *state_;
-  if (s.source.size > limits.maxBytes)
-    return Fail("is " + std::to_string(s.source.size) + " bytes, over the cap of " + std::to_string(limits.maxBytes) +
-                " bytes");
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-  if (!buffer) return Fail("cannot be read: out of memory");
-  const bool seekable = s.source.bytes || (s.source.inner->seekable & AVIO_SEEKABLE_NORMAL);
-  s.io = avio_alloc_context(buffer, kIoBufferBytes, 0, &s.source, ReadSource, nullptr, seekable ? SeekSource : nullptr);
-  if (!s.io) {
-    av_free(buffer);
-    return Fail("cannot be read: out of memory");
-  }
-  s.format = avformat_alloc_context();
-  if (!s.format) return Fail("cannot be read: out of memory");
-  s.format->pb = s.io;
-  s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-  s.format->io_open = RefuseNestedOpen;
-  Dictionary formatOptions;
-  formatOptions.Set("format_whitelist", kContainers);
-  int rc = avformat_open_input(&s.format, name_.c_str(), nullptr, formatOptions.get());
+  if (s.source().size > limits.maxBytes)
+    return Fail("is " + std::to_string(s.source().size) + " bytes, over the cap of " +
+                std::to_string(limits.maxBytes) + " bytes");
+  int rc = s.input.Open(name_);
   if (rc < 0) {
-    s.format = nullptr;  // freed by FFmpeg
-    if (s.source.overCap) return Fail("is larger than the cap of " + std::to_string(limits.maxBytes) + " bytes");
+    if (s.source().overCap) return Fail("is larger than the cap of " + std::to_string(limits.maxBytes) + " bytes");
     return Fail("is not a video this game plays (damaged, or not MP4, Matroska or AVI)", rc);
   }
+  AVFormatContext* format = s.format();
 
   auto overPictureCap = [&](int w, int h) {
     return w > limits.picture.maxSide || h > limits.picture.maxSide ||
@@ -308,30 +214,30 @@ bool VideoDecoder::OpenSource(const VideoLimits& limits) {
            " pixels";
   };
   // The header's sizes are checked before any frame is decoded.
-  for (unsigned i = 0; i < s.format->nb_streams; ++i) {
-    const AVCodecParameters* par = s.format->streams[i]->codecpar;
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    const AVCodecParameters* par = format->streams[i]->codecpar;
     if (par->codec_type == AVMEDIA_TYPE_VIDEO && overPictureCap(par->width, par->height))
       return Fail(capText(par->width, par->height));
   }
   const std::string maxPixels = std::to_string(limits.picture.maxPixels);
-  std::vector<AVDictionary*> probeOptions(s.format->nb_streams, nullptr);
+  std::vector<AVDictionary*> probeOptions(format->nb_streams, nullptr);
   for (AVDictionary*& d : probeOptions) {
     av_dict_set(&d, "max_pixels", maxPixels.c_str(), 0);
     av_dict_set(&d, "threads", "1", 0);
   }
-  rc = avformat_find_stream_info(s.format, probeOptions.empty() ? nullptr : probeOptions.data());
+  rc = avformat_find_stream_info(format, probeOptions.empty() ? nullptr : probeOptions.data());
   for (AVDictionary*& d : probeOptions) av_dict_free(&d);
   if (rc < 0) {
-    if (s.source.overCap) return Fail("is larger than the cap of " + std::to_string(limits.maxBytes) + " bytes");
+    if (s.source().overCap) return Fail("is larger than the cap of " + std::to_string(limits.maxBytes) + " bytes");
     return Fail("is damaged: its streams cannot be read", rc);
   }
   const AVCodec* decoder = nullptr;
-  s.stream = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+  s.stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
   if (s.stream < 0 || !decoder) return Fail("has no video stream this game can decode", s.stream < 0 ? s.stream : 0);
   // Only the picture is played: sound and every other stream is skipped unread.
-  for (unsigned i = 0; i < s.format->nb_streams; ++i)
-    if (static_cast<int>(i) != s.stream) s.format->streams[i]->discard = AVDISCARD_ALL;
-  AVStream* stream = s.format->streams[s.stream];
+  for (unsigned i = 0; i < format->nb_streams; ++i)
+    if (static_cast<int>(i) != s.stream) format->streams[i]->discard = AVDISCARD_ALL;
+  AVStream* stream = format->streams[s.stream];
   const AVCodecParameters* par = stream->codecpar;
   if (par->width <= 0 || par->height <= 0) return Fail("does not say its frame size");
   if (overPictureCap(par->width, par->height)) return Fail(capText(par->width, par->height));
@@ -362,7 +268,7 @@ bool VideoDecoder::OpenSource(const VideoLimits& limits) {
   frameRate_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
   if (frameRate_ > 0) s.frameStep = 1.0 / frameRate_;
   if (stream->duration > 0) duration_ = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
-  else if (s.format->duration > 0) duration_ = static_cast<double>(s.format->duration) / AV_TIME_BASE;
+  else if (format->duration > 0) duration_ = static_cast<double>(format->duration) / AV_TIME_BASE;
   return true;
 }
 
@@ -377,7 +283,7 @@ int VideoDecoder::ReceiveNext() {
     }
     if (rc != AVERROR(EAGAIN)) return rc;
     if (s.flushed) return AVERROR_EOF;
-    rc = av_read_frame(s.format, s.packet.get());
+    rc = av_read_frame(s.format(), s.packet.get());
     if (rc == AVERROR_EOF) {
       s.flushed = true;
       if (s.packetsDeclared > 0 && s.packetsRead < s.packetsDeclared) return AVERROR_INVALIDDATA;  // cut short
@@ -411,7 +317,7 @@ VideoStatus VideoDecoder::Advance(double seconds) {
         break;
       }
       if (rc < 0) {
-        if (s.source.overCap) Fail("is larger than the cap of " + std::to_string(s.source.maxBytes) + " bytes");
+        if (s.source().overCap) Fail("is larger than the cap of " + std::to_string(s.source().maxBytes) + " bytes");
         else Fail("is damaged: playback stopped after " + std::to_string(framesShown_) + " frames", rc);
         return VideoStatus::failed;
       }
@@ -464,7 +370,7 @@ bool VideoDecoder::Rewind() {
   if (!state_ || failed_) return false;
   State& s = *state_;
   const int64_t start = s.firstPts != AV_NOPTS_VALUE ? s.firstPts : 0;
-  int rc = av_seek_frame(s.format, s.stream, start, AVSEEK_FLAG_BACKWARD);
+  int rc = av_seek_frame(s.format(), s.stream, start, AVSEEK_FLAG_BACKWARD);
   if (rc < 0) {
     LogWarning("VideoDecoder: ", Quoted(name_), " cannot go back to its start (", ErrorText(rc), ")");
     return false;

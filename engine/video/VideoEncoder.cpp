@@ -1,9 +1,14 @@
 #include "engine/video/VideoEncoder.h"
 
 extern "C" {
+#include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
+#include <libswresample/swresample.h>
 }
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdio>
 #include <random>
@@ -27,8 +32,17 @@ struct VideoEncoder::State {
   SwsPtr sws;
   bool headerWritten = false;
   bool finished = false;
+  // The sound track, when there is one.
+  AVStream* soundStream = nullptr;
+  CodecContextPtr sound;
+  FramePtr soundFrame;
+  PacketPtr soundPacket;
+  SwrContext* resampler = nullptr;
+  std::vector<int16_t> pendingSound;  // interleaved, less than one encoder frame
+  int64_t soundPts = 0;
 
   ~State() {
+    swr_free(&resampler);
     if (format) {
       if (format->pb) avio_closep(&format->pb);
       avformat_free_context(format);
@@ -151,6 +165,8 @@ bool VideoEncoder::Open(const fs::path& path, int width, int height, int fps, co
                              nullptr, nullptr, nullptr));
   if (!s.sws) return Fail("cannot set up the RGBA to YUV conversion", 0);
 
+  if (settings.soundRate > 0 && !OpenSound(settings)) return false;
+
   Dictionary ioOptions;
   ioOptions.Set("protocol_whitelist", "file");
   rc = avio_open2(&s.format->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, ioOptions.get());
@@ -164,17 +180,98 @@ bool VideoEncoder::Open(const fs::path& path, int width, int height, int fps, co
   return true;
 }
 
-bool VideoEncoder::Drain(bool flushing) {
+bool VideoEncoder::OpenSound(const VideoEncoderSettings& settings) {
   State& s = *state_;
+  if (settings.soundRate < 8000 || settings.soundRate > 96000 || settings.soundChannels < 1 || settings.soundChannels > 2)
+    return Fail("a sound track of " + std::to_string(settings.soundRate) + " Hz and " +
+                    std::to_string(settings.soundChannels) + " channels is not 8000..96000 Hz, 1 or 2 channels", 0);
+  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_AAC);
+  if (!encoder) return Fail("this FFmpeg has no AAC encoder", 0);
+  s.soundStream = avformat_new_stream(s.format, nullptr);
+  s.sound.reset(avcodec_alloc_context3(encoder));
+  if (!s.soundStream || !s.sound) return Fail("cannot add a sound track", AVERROR(ENOMEM));
+  AVCodecContext& c = *s.sound;
+  c.sample_fmt = AV_SAMPLE_FMT_FLTP;
+  c.sample_rate = settings.soundRate;
+  av_channel_layout_default(&c.ch_layout, settings.soundChannels);
+  c.bit_rate = 64000 * settings.soundChannels;
+  c.time_base = AVRational{1, settings.soundRate};
+  if (s.format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  int rc = avcodec_open2(&c, encoder, nullptr);
+  if (rc < 0) return Fail("cannot open the AAC encoder", rc);
+  rc = avcodec_parameters_from_context(s.soundStream->codecpar, &c);
+  if (rc < 0) return Fail("cannot describe the sound track", rc);
+  s.soundStream->time_base = c.time_base;
+  s.soundFrame.reset(av_frame_alloc());
+  s.soundPacket.reset(av_packet_alloc());
+  if (!s.soundFrame || !s.soundPacket) return Fail("out of memory", AVERROR(ENOMEM));
+  s.soundFrame->format = c.sample_fmt;
+  s.soundFrame->sample_rate = c.sample_rate;
+  s.soundFrame->nb_samples = c.frame_size;
+  rc = av_channel_layout_copy(&s.soundFrame->ch_layout, &c.ch_layout);
+  if (rc >= 0) rc = av_frame_get_buffer(s.soundFrame.get(), 0);
+  if (rc < 0) return Fail("cannot allocate a sound frame", rc);
+  rc = swr_alloc_set_opts2(&s.resampler, &c.ch_layout, c.sample_fmt, c.sample_rate, &c.ch_layout, AV_SAMPLE_FMT_S16,
+                           c.sample_rate, 0, nullptr);
+  if (rc >= 0) rc = swr_init(s.resampler);
+  if (rc < 0) return Fail("cannot set up the sound conversion", rc);
+  return true;
+}
+
+bool VideoEncoder::AddSound(const int16_t* interleaved, int frames) {
+  if (!isOpen() || !state_->sound) {
+    LogError("VideoEncoder: sound was added with no sound track open");
+    return false;
+  }
+  if (frames < 0 || (frames > 0 && !interleaved)) return Fail("sound without samples was added", 0);
+  State& s = *state_;
+  const int channels = s.sound->ch_layout.nb_channels;
+  s.pendingSound.insert(s.pendingSound.end(), interleaved, interleaved + static_cast<ptrdiff_t>(frames) * channels);
+  const auto frameSamples = static_cast<size_t>(s.sound->frame_size) * channels;
+  size_t used = 0;
+  for (; s.pendingSound.size() - used >= frameSamples; used += frameSamples)
+    if (!EncodeSound(s.pendingSound.data() + used, s.sound->frame_size)) return false;
+  s.pendingSound.erase(s.pendingSound.begin(), s.pendingSound.begin() + static_cast<ptrdiff_t>(used));
+  return true;
+}
+
+// Encodes `frames` sample frames (a whole encoder frame, or the last, shorter one).
+bool VideoEncoder::EncodeSound(const int16_t* from, int frames) {
+  State& s = *state_;
+  int rc = av_frame_make_writable(s.soundFrame.get());
+  if (rc < 0) return Fail("cannot reuse the sound frame", rc);
+  s.soundFrame->nb_samples = frames;
+  const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(from)};
+  rc = swr_convert(s.resampler, s.soundFrame->data, frames, in, frames);
+  if (rc < 0) return Fail("cannot convert the sound", rc);
+  s.soundFrame->pts = s.soundPts;
+  s.soundPts += frames;
+  rc = avcodec_send_frame(s.sound.get(), s.soundFrame.get());
+  if (rc < 0) return Fail("the sound encoder refused the sound", rc);
+  return DrainSound(false);
+}
+
+// Writes every packet the encoder has ready for `stream`.
+bool VideoEncoder::Drain(AVCodecContext* encoder, AVPacket* packet, AVStream* stream, const char* what, bool flushing) {
   for (;;) {
-    int rc = avcodec_receive_packet(s.codec.get(), s.packet.get());
+    int rc = avcodec_receive_packet(encoder, packet);
     if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-    if (rc < 0) return Fail(flushing ? "the encoder failed while finishing" : "the encoder failed", rc);
-    av_packet_rescale_ts(s.packet.get(), s.codec->time_base, s.stream->time_base);
-    s.packet->stream_index = s.stream->index;
-    rc = av_interleaved_write_frame(s.format, s.packet.get());  // takes the packet's data
+    if (rc < 0) return Fail(std::string(what) + (flushing ? " failed while finishing" : " failed"), rc);
+    av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+    packet->stream_index = stream->index;
+    rc = av_interleaved_write_frame(state_->format, packet);  // takes the packet's data
     if (rc < 0) return Fail("cannot write to the file", rc);
   }
+}
+
+bool VideoEncoder::DrainPictures(bool flushing) {
+  State& s = *state_;
+  return Drain(s.codec.get(), s.packet.get(), s.stream, "the encoder", flushing);
+}
+
+bool VideoEncoder::DrainSound(bool flushing) {
+  State& s = *state_;
+  return Drain(s.sound.get(), s.soundPacket.get(), s.soundStream, "the sound encoder", flushing);
 }
 
 bool VideoEncoder::AddFrame(const void* rgba, int strideBytes) {
@@ -195,7 +292,7 @@ bool VideoEncoder::AddFrame(const void* rgba, int strideBytes) {
   rc = avcodec_send_frame(s.codec.get(), s.frame.get());
   if (rc < 0) return Fail("the encoder refused a frame", rc);
   ++frames_;
-  return Drain(false);
+  return DrainPictures(false);
 }
 
 bool VideoEncoder::Finish() {
@@ -207,7 +304,20 @@ bool VideoEncoder::Finish() {
   State& s = *state_;
   int rc = avcodec_send_frame(s.codec.get(), nullptr);
   if (rc < 0) return Fail("the encoder could not finish", rc);
-  if (!Drain(true)) return false;
+  if (!DrainPictures(true)) return false;
+  if (s.sound) {
+    const int channels = s.sound->ch_layout.nb_channels;
+    const int rest = static_cast<int>(s.pendingSound.size()) / channels;
+    if (rest > 0) {
+      // The last frame may be short where the encoder allows it; otherwise it is filled with silence.
+      const bool small = s.sound->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME;
+      if (!small) s.pendingSound.resize(static_cast<size_t>(s.sound->frame_size) * channels, 0);
+      if (!EncodeSound(s.pendingSound.data(), small ? rest : s.sound->frame_size)) return false;
+    }
+    rc = avcodec_send_frame(s.sound.get(), nullptr);
+    if (rc < 0) return Fail("the sound encoder could not finish", rc);
+    if (!DrainSound(true)) return false;
+  }
   rc = av_write_trailer(s.format);
   if (rc < 0) return Fail("cannot complete the file", rc);
   rc = avio_closep(&s.format->pb);

@@ -23,6 +23,10 @@
 #include <memory>
 #include <string>
 
+struct AVCodecContext;
+struct AVPacket;
+struct AVStream;
+
 namespace eng {
 
 struct VideoEncoderSettings {
@@ -34,6 +38,9 @@ struct VideoEncoderSettings {
   int mpeg4Quality = 3;
   // Never use H.264 (tests of the fallback).
   bool forceMpeg4 = false;
+  // A sound track (AAC) of this many samples a second and channels (1 or 2); 0: no sound.
+  int soundRate = 0;
+  int soundChannels = 0;
 };
 
 class VideoEncoder {
@@ -51,6 +58,9 @@ class VideoEncoder {
   // Adds one frame: `height` rows of `width` RGBA pixels, top row first, `strideBytes` apart
   // (0: width x 4), as RenderDevice::CaptureFrame's surface holds them.
   bool AddFrame(const void* rgba, int strideBytes = 0);
+  // Adds sound (with a sound track opened): `frames` sample frames of 16-bit PCM, channels
+  // interleaved. Sound and frames are timed independently from the start.
+  bool AddSound(const int16_t* interleaved, int frames);
   // Flushes the encoder, completes the file and moves it to the target name.
   bool Finish();
   // Stops without a file: the temporary is removed.
@@ -66,7 +76,11 @@ class VideoEncoder {
  private:
   struct State;
   bool Fail(const std::string& what, int code);
-  bool Drain(bool flushing);
+  bool Drain(AVCodecContext* encoder, AVPacket* packet, AVStream* stream, const char* what, bool flushing);
+  bool DrainPictures(bool flushing);
+  bool DrainSound(bool flushing);
+  bool EncodeSound(const int16_t* from, int frames);
+  bool OpenSound(const VideoEncoderSettings& settings);
 
   std::unique_ptr<State> state_;
   std::string codecName_;

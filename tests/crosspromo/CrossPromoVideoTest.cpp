@@ -14,6 +14,8 @@
 #include "content/crosspromo/CrossPromoPrefab.h"
 #include "crosspromo/CrossPromoCanvas.h"
 #include "crosspromo/CrossPromoManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
@@ -150,6 +152,38 @@ TEST_F(VideoPromo, PlaysItsFramesInTimeIntoThePictureAndLoops) {
   EXPECT_FALSE(ShowsPicture());
   engine_.RunFrames(60);
   EXPECT_FALSE(Target().notificationRoot->activeSelf());
+}
+
+TEST_F(VideoPromo, ItsSoundPlaysThroughTheGamesAudioWhileTheGameIsMuted) {
+  eng::VideoEncoderSettings withSound;
+  withSound.soundRate = 44100;
+  withSound.soundChannels = 2;
+  ASSERT_TRUE(testing_video::WriteBarClip(dir_.path() / "sound.mp4", kW, kH, kFps, kFrames, withSound));
+  server_.Serve(kVideoPath, testing_video::ReadBytes(dir_.path() / "sound.mp4"));
+  auto& music = eng::CreateObject("Music").AddComponent<eng::AudioSource>();
+  music.SetVolume(0.4f);
+  for (int round = 0; round < 2; ++round) {  // a second promotion reuses the video's source
+    SCOPED_TRACE(round);
+    Promote();
+    ASSERT_TRUE(Player().isPlaying());
+    eng::Ref<eng::AudioSource> sound = Player().soundSource();
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(sound->clip());
+    EXPECT_NEAR(sound->clip()->length(), 1.0, 0.06);
+    EXPECT_EQ(sound->clip()->channels(), 2);
+    EXPECT_EQ(sound->volume(), 1.f);
+    EXPECT_FALSE(sound->mute());
+    EXPECT_TRUE(sound->isPlaying());
+    EXPECT_EQ(music.volume(), 0.f) << "the game is muted for the video";
+  }
+  // Each loop starts the sound again with the pictures.
+  engine_.RunFrames(70);
+  ASSERT_TRUE(Player().isPlaying());
+  EXPECT_LT(Player().frameTime(), 0.5);
+  EXPECT_LT(Player().soundSource()->time(), 0.6f);
+  Target().closeButton->Press();
+  EXPECT_FALSE(Player().soundSource()->isPlaying());
+  EXPECT_EQ(music.volume(), 0.4f) << "closing gives the game its sound back";
 }
 
 TEST_F(VideoPromo, ADamagedOrMissingVideoShowsNoPictureAndKeepsTheCopies) {

@@ -123,7 +123,10 @@ TEST_F(LockedMenu, VideoPromotionsPlayInBothLayouts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.orientation);
     testsupport::TempDir dir("locked-menu-video");
-    ASSERT_TRUE(testing_video::WriteBarClip(dir.path() / "racer.mp4", c.width, c.height, 25, 50));
+    eng::VideoEncoderSettings withSound;
+    withSound.soundRate = 22050;
+    withSound.soundChannels = 1;
+    ASSERT_TRUE(testing_video::WriteBarClip(dir.path() / "racer.mp4", c.width, c.height, 25, 50, withSound));
     server_.Serve("/promo/videos/racer.mp4", testing_video::ReadBytes(dir.path() / "racer.mp4"));
     const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
     Promote("video", c.orientation,
@@ -139,6 +142,10 @@ TEST_F(LockedMenu, VideoPromotionsPlayInBothLayouts) {
     CrossPromoVideoTarget& target =
         std::string(c.orientation) == "vertical" ? canvas->verticalVideoTarget : canvas->horizontalVideoTarget;
     ASSERT_TRUE(RunUntil([&] { return target.videoPlayer->isPlaying(); }));
+    // The lock silenced the menu; the promotion's own sound plays.
+    ASSERT_TRUE(target.videoPlayer->soundSource());
+    EXPECT_FALSE(target.videoPlayer->soundSource()->mute());
+    EXPECT_TRUE(target.videoPlayer->soundSource()->isPlaying());
     engine_->RunFrames(30);  // the fade-in ends
     const std::string name = std::string("video-") + c.orientation;
     testsupport::Frame early = Shoot(name + "-early");

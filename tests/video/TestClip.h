@@ -1,6 +1,7 @@
 #pragma once
 // Test videos made on the spot: frames with a bright bar that moves across a dark ground (and a
 // ground colour that shifts), so that any two frames differ where a test looks.
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -36,14 +37,35 @@ inline int BarCentre(int width, int index, int count) {
   return (count > 1 ? (width - bar) * index / (count - 1) : 0) + bar / 2;
 }
 
-// Writes a clip of `frames` bar frames; false when the encoder failed.
+// `count` sample frames of a sine tone of `hz` at `rate`, the same on every channel, continuing
+// from sample frame `first`.
+inline std::vector<int16_t> Tone(int rate, int channels, double hz, int64_t first, int count, double amplitude = 8000) {
+  std::vector<int16_t> samples(static_cast<size_t>(count) * channels);
+  for (int i = 0; i < count; ++i) {
+    const double t = static_cast<double>(first + i) / rate;
+    const auto v = static_cast<int16_t>(amplitude * std::sin(2 * 3.14159265358979 * hz * t));
+    for (int c = 0; c < channels; ++c) samples[static_cast<size_t>(i) * channels + c] = v;
+  }
+  return samples;
+}
+
+// Writes a clip of `frames` bar frames, with a 440 Hz tone as long as the pictures when the
+// settings ask for a sound track; false when the encoder failed.
 inline bool WriteBarClip(const std::filesystem::path& path, int width, int height, int fps, int frames,
                          const eng::VideoEncoderSettings& settings = {}) {
   eng::VideoEncoder encoder;
   if (!encoder.Open(path, width, height, fps, settings)) return false;
+  int64_t soundDone = 0;
   for (int i = 0; i < frames; ++i) {
     const std::vector<uint8_t> rgba = BarFrame(width, height, i, frames);
     if (!encoder.AddFrame(rgba.data())) return false;
+    if (settings.soundRate > 0) {
+      const int64_t soundUntil = static_cast<int64_t>(i + 1) * settings.soundRate / fps;
+      const auto tone = Tone(settings.soundRate, settings.soundChannels, 440, soundDone,
+                             static_cast<int>(soundUntil - soundDone));
+      if (!encoder.AddSound(tone.data(), static_cast<int>(soundUntil - soundDone))) return false;
+      soundDone = soundUntil;
+    }
   }
   return encoder.Finish();
 }

@@ -3,6 +3,7 @@
 // damaged data without handing out a frame of it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoSound.h"
 #include "tests/net/TestServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/video/TestClip.h"
@@ -246,6 +248,69 @@ TEST_F(Decoder, DamagedDataStopsPlaybackAndShowsNothing) {
     EXPECT_FALSE(d.Rewind());
     EXPECT_TRUE(log.Contains("VideoDecoder: 'promo.mp4' ")) << "one line says why";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Root mean square of the samples, and the tone's frequency from its upward zero crossings.
+struct Loudness {
+  double rms = 0;
+  double hz = 0;
+};
+Loudness Measure(const eng::VideoSound& s) {
+  Loudness l;
+  double sum = 0;
+  int crossings = 0;
+  const size_t frames = s.samples.size() / static_cast<size_t>(s.channels);
+  for (size_t i = 0; i < frames; ++i) {
+    const double v = s.samples[i * s.channels];
+    sum += v * v;
+    if (i > 0 && s.samples[(i - 1) * s.channels] < 0 && v >= 0) ++crossings;
+  }
+  l.rms = frames ? std::sqrt(sum / static_cast<double>(frames)) : 0;
+  l.hz = crossings / s.seconds();
+  return l;
+}
+
+TEST_F(Decoder, ASoundTrackDecodesForTheGamesAudioAndThePicturesPlayBesideIt) {
+  struct Case {
+    int rate, channels;
+  } cases[] = {{44100, 2}, {22050, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
+    eng::VideoEncoderSettings settings;
+    settings.soundRate = c.rate;
+    settings.soundChannels = c.channels;
+    const fs::path file = dir_.path() / "sound.mp4";
+    ASSERT_TRUE(testing_video::WriteBarClip(file, kW, kH, kFps, kFrames, settings));
+    const auto bytes = Bytes(testing_video::ReadBytes(file));
+    const auto sound = eng::DecodeVideoSound(bytes, "sound.mp4");
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->sampleRate, c.rate);
+    EXPECT_EQ(sound->channels, c.channels);
+    EXPECT_NEAR(sound->seconds(), kFrames / double(kFps), 0.06);
+    const Loudness l = Measure(*sound);
+    EXPECT_NEAR(l.rms, 8000 / std::sqrt(2.0), 800) << "the tone, not silence or noise";
+    EXPECT_NEAR(l.hz, 440, 15);
+    VideoDecoder d;
+    ASSERT_TRUE(d.OpenBytes(bytes, "sound.mp4"));
+    ExpectPlaysByTimestamps(d);
+  }
+  // A silent video has no sound to play, and that is no fault.
+  eng::LogCapture log;
+  EXPECT_FALSE(eng::DecodeVideoSound(bytes_, "clip.mp4"));
+  EXPECT_FALSE(log.Contains("VideoSound"));
+  // A sound track longer than allowed is not decoded whole.
+  eng::VideoEncoderSettings settings;
+  settings.soundRate = 8000;
+  settings.soundChannels = 1;
+  ASSERT_TRUE(testing_video::WriteBarClip(dir_.path() / "long.mp4", kW, kH, kFps, kFrames, settings));
+  EXPECT_FALSE(eng::DecodeVideoSound(Bytes(testing_video::ReadBytes(dir_.path() / "long.mp4")), "long.mp4", {}, 0.5));
+  EXPECT_TRUE(log.Contains("VideoSound: 'long.mp4' has a sound track longer than 0.5 s"));
+  EXPECT_FALSE(eng::DecodeVideoSound(Bytes("not a video"), "junk.mp4"));
+  EXPECT_TRUE(log.Contains("VideoSound: 'junk.mp4' is not a video this game plays"));
 }
 
 }  // namespace

@@ -154,8 +154,16 @@ TEST(VideoEncoder, FailuresLogALineAndLeaveNoFileUnderTheTargetName) {
   const uint8_t pixel[4] = {};
   EXPECT_FALSE(encoder.AddFrame(pixel));
   EXPECT_TRUE(log.Contains("VideoEncoder: a frame was added with no video open"));
-  // Finishing a video without frames makes no file.
+  eng::VideoEncoderSettings surround;
+  surround.soundRate = 48000;
+  surround.soundChannels = 6;
+  EXPECT_FALSE(encoder.Open(dir.path() / "c.mp4", 64, 48, 30, surround));
+  EXPECT_TRUE(log.Contains("a sound track of 48000 Hz and 6 channels is not 8000..96000 Hz, 1 or 2 channels"));
+  // Finishing a video without frames makes no file; a video without a sound track takes no sound.
   ASSERT_TRUE(encoder.Open(dir.path() / "empty.mp4", 64, 48, 30));
+  const int16_t sample[2] = {};
+  EXPECT_FALSE(encoder.AddSound(sample, 1));
+  EXPECT_TRUE(log.Contains("VideoEncoder: sound was added with no sound track open"));
   EXPECT_FALSE(encoder.Finish());
   EXPECT_TRUE(log.Contains("VideoEncoder: no frame was added for"));
   EXPECT_TRUE(FilesIn(dir.path()).empty());
