@@ -20,6 +20,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/data/DataFolder.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/video/VideoEncoder.h"
 #include "game/GameController.h"
 #include "replay/RunRecorder.h"
 #include "stickman/StickmanPlayer.h"
@@ -42,6 +45,9 @@ float WrapPi(float a) {
 }
 
 }  // namespace
+
+ReplayScreen::ReplayScreen() = default;
+ReplayScreen::~ReplayScreen() = default;
 
 void ReplayScreen::Awake() { instance = this; }
 
@@ -132,6 +138,12 @@ bool ReplayScreen::Open() {
 
 void ReplayScreen::Close() {
   if (!open_) return;
+  if (video_) {
+    video_->Abandon();
+    video_.reset();
+    eng::LogWarning("Replay: the video export was stopped");
+  }
+  if (eng::ui::CanvasGroup* hider = uiHider_.get()) hider->alpha = 1;
   open_ = false;
   dragging_ = false;
   effects_.Clear();
@@ -207,7 +219,7 @@ void ReplayScreen::ApplyPoses() {
 }
 
 void ReplayScreen::Update() {
-  if (!open_) return;
+  if (!open_ || video_) return;
   const float dt = eng::Time::unscaledDeltaTime();
   using eng::Input::KeyCode;
   if (eng::Input::GetKeyDown(KeyCode::Space)) TogglePlay();
@@ -233,6 +245,7 @@ void ReplayScreen::Update() {
 
 void ReplayScreen::LateUpdate() {
   if (!open_) return;
+  if (video_) ExportSome();
   // Placed after every Update, so that nothing of the standing game moves the bodies back.
   ApplyPoses();
   UpdateCamera(eng::Time::unscaledDeltaTime());
@@ -291,7 +304,8 @@ void ReplayScreen::UpdateCamera(float dt) {
     // The stickman in the middle of the view left free above the controls.
     const eng::Vec3 p = t->position();
     goal.x = p.x + pan_.x;
-    goal.y = p.y - framingLift * 2 * size_ + pan_.y;
+    // (A video has no controls over it: the stickman in the middle.)
+    goal.y = p.y - (video_ ? 0.f : framingLift) * 2 * size_ + pan_.y;
   } else {
     goal.x = cameraRestore_.x + pan_.x;
     goal.y = cameraRestore_.y + pan_.y;
@@ -404,6 +418,84 @@ void ReplayScreen::Pan(eng::Vec2 screenDelta) {
 void ReplayScreen::Zoom(float factor) {
   if (!std::isfinite(factor) || factor <= 0) return;
   size_ = std::clamp(size_ * factor, minCameraSize, maxCameraSize);
+}
+
+bool ReplayScreen::ExportVideo() {
+  eng::RenderDevice* device = eng::RenderDevice::TryGet();
+  if (!open_ || video_ || !device || !device->ok()) return false;
+  // The first free name in the data folder's replay folder.
+  std::error_code ec;
+  const std::filesystem::path folder = eng::DataFolder::File("replays");
+  if (folder.empty() || (!std::filesystem::create_directories(folder, ec) && ec)) {
+    ShowMessage(videoFailedWord);
+    eng::LogError("Replay: no folder for videos (", ec.message(), ")");
+    return false;
+  }
+  std::filesystem::path path;
+  for (int n = 1; n < 10000 && path.empty(); ++n) {
+    const std::filesystem::path candidate = folder / ("replay-" + std::to_string(n) + ".mp4");
+    if (!std::filesystem::exists(candidate, ec)) path = candidate;
+  }
+  auto video = std::make_unique<eng::VideoEncoder>();
+  if (path.empty() || !video->Open(path, device->width(), device->height(), videoFps)) {
+    ShowMessage(videoFailedWord);
+    return false;
+  }
+  video_ = std::move(video);
+  videoPath_ = path.string();
+  videoFrame_ = 0;
+  const double steps = static_cast<double>(cursor_.lastStep() - cursor_.firstStep());
+  videoFrames_ = static_cast<int64_t>(std::floor(steps * eng::Time::fixedDeltaTime() * videoFps)) + 1;
+  positionBeforeVideo_ = cursor_.position();
+  cursor_.Pause();
+  effects_.Clear();
+  if (eng::GameObject* root = screenRoot.get()) {
+    auto* hider = root->GetComponent<eng::ui::CanvasGroup>();
+    if (!hider) hider = &root->AddComponent<eng::ui::CanvasGroup>();
+    uiHider_ = hider;
+  }
+  eng::LogInfo("Replay: exporting ", videoFrames_, " frames to ", videoPath_);
+  return true;
+}
+
+void ReplayScreen::ExportSome() {
+  eng::RenderDevice* device = eng::RenderDevice::TryGet();
+  eng::ui::CanvasGroup* hider = uiHider_.get();
+  if (hider) hider->alpha = 0;  // the video shows the world and the HUD as played, not these controls
+  bool ok = device && device->ok();
+  const double stepsPerFrame = 1.0 / (eng::Time::fixedDeltaTime() * videoFps);
+  for (int n = 0; ok && n < videoFramesPerUpdate && videoFrame_ < videoFrames_; ++n, ++videoFrame_) {
+    cursor_.Seek(static_cast<double>(cursor_.firstStep()) + static_cast<double>(videoFrame_) * stepsPerFrame);
+    ApplyPoses();
+    snapCamera_ = videoFrame_ == 0;
+    UpdateCamera(1.f / static_cast<float>(videoFps));
+    if (device->drawing()) device->Render();  // the frame as it is now (a capture draws it otherwise)
+    SDL_Surface* shot = device->CaptureFrame();
+    ok = shot && shot->w == video_->width() && shot->h == video_->height() &&
+         video_->AddFrame(shot->pixels, shot->pitch);
+    if (shot) SDL_FreeSurface(shot);
+  }
+  if (hider) hider->alpha = 1;
+  if (ok && videoFrame_ < videoFrames_) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %d %%", exportingWord.c_str(),
+                  static_cast<int>(100 * videoFrame_ / std::max<int64_t>(1, videoFrames_)));
+    ShowMessage(text);
+    return;
+  }
+  ok = ok && video_->Finish();
+  if (!ok) video_->Abandon();
+  video_.reset();
+  cursor_.Seek(positionBeforeVideo_);
+  ApplyPoses();
+  if (ok) {
+    lastVideo_ = videoPath_;
+    eng::LogInfo("Replay: video saved to ", videoPath_);
+    ShowMessage(videoSavedWord + " " + videoPath_);
+  } else {
+    eng::LogError("Replay: the video ", videoPath_, " could not be written (a frame of another size, or the encoder)");
+    ShowMessage(videoFailedWord);
+  }
 }
 
 void ReplayScreen::ShowMessage(const std::string& text) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 namespace eng {
 class Camera;
 class GameObject;
+class VideoEncoder;
 class Renderer;
 class Rigidbody;
 class Transform;
@@ -60,7 +62,15 @@ class ReplayScreen : public eng::Component {
   float framingLift = 0.11f;
   // Run when the replay closes (the prefab shows the end panel again).
   std::function<void()> onClosed;
+  // The video export: frames per second, frames written per real frame, and the words of its
+  // progress and result lines.
+  int videoFps = 60;
+  int videoFramesPerUpdate = 4;
+  std::string exportingWord = "Exporting video", videoSavedWord = "Video saved:",
+              videoFailedWord = "The video could not be written";
 
+  ReplayScreen();
+  ~ReplayScreen() override;
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
@@ -89,8 +99,16 @@ class ReplayScreen : public eng::Component {
   // Moves the view by a drag of `screenDelta` pixels, or zooms by `factor` (> 1 zooms out).
   void Pan(eng::Vec2 screenDelta);
   void Zoom(float factor);
-  // A short line on the screen for a few seconds ("Replay saved").
+  // A short line on the screen for a few seconds.
   void ShowMessage(const std::string& text);
+  // Writes the whole recording as a video into the data folder ("replays/replay-N.mp4", the
+  // first free N), at the output's size, shown as it plays at 1x from the start, a few frames
+  // each real frame with the progress on the screen; the replay then stands where it was. False
+  // when an export runs already or the video cannot be started.
+  bool ExportVideo();
+  bool exporting() const { return video_ != nullptr; }
+  // The last video written whole ("" before).
+  const std::string& lastVideo() const { return lastVideo_; }
 
   const ReplayCursor& cursor() const { return cursor_; }
   // The step shown now, and the bodies placed / hidden for it.
@@ -115,6 +133,7 @@ class ReplayScreen : public eng::Component {
   void ReadPointer();
   void UpdateCamera(float dt);
   void RefreshControls();
+  void ExportSome();
 
   eng::Ref<RunRecorder> recorder_;
   ReplayCursor cursor_;
@@ -140,6 +159,12 @@ class ReplayScreen : public eng::Component {
   bool dragging_ = false;
   eng::Vec2 dragLast_;
   float pinchLast_ = 0;
+
+  std::unique_ptr<eng::VideoEncoder> video_;
+  std::string videoPath_, lastVideo_;
+  int64_t videoFrame_ = 0, videoFrames_ = 0;
+  double positionBeforeVideo_ = 0;
+  eng::Ref<eng::ui::CanvasGroup> uiHider_;
 
   float messageSeconds_ = 0;
   int shownSpeed_ = -1;

@@ -84,6 +84,10 @@ const Row kGameRows[] = {
     {"ReplayReverse", "倒放", "РЕВЕРС"},
     {"ReplayForward", "正放", "ВПЕРЁД"},
     {"ReplayFollow", "跟随", "СЛЕДИТЬ"},
+    {"ReplayExport", "导出视频", "ВИДЕО"},
+    {"ReplayExporting", "正在导出视频", "Запись видео"},
+    {"ReplayVideoSaved", "视频已保存：", "Видео сохранено:"},
+    {"ReplayVideoFailed", "无法写入视频", "Не удалось записать видео"},
     {"UnitSeconds", "秒", "с"},
     {"UnitMeters", "米", "м"},
 };

@@ -59,6 +59,10 @@ void BuildControls(GameObject& root, ReplayScreen& screen, eng::Ref<ReplayScreen
   // Top strip: back to the end panel, and what plays how fast.
   Control(root, "Replay Back Button", kTopLeft, {kMargin, -kMargin}, {200, 72}, strip, "BACK", "HudBack",
           On(self, &ReplayScreen::Close), Key::Escape);
+  Control(root, "Replay Export Button", kTopRight, {-kMargin, -kMargin}, {200, 72}, look::button::kAction.Size(
+              look::font::kBody), "EXPORT", "ReplayExport", [self] {
+            if (ReplayScreen* s = self.get()) s->ExportVideo();
+          });
   GameObject& title = Node("Title", root, At(kTop, {0, -kMargin}, {420, 72}));
   Panel(title).raycastTarget = false;
   Localization::Apply(Label(title, "Title Text", "REPLAY", look::TextStyle{}.Align(ui::TextAnchor::MiddleLeft),
@@ -119,6 +123,9 @@ void BuildControls(GameObject& root, ReplayScreen& screen, eng::Ref<ReplayScreen
   screen.pauseWord = Word("ReplayPause", "PAUSE");
   screen.forwardWord = Word("ReplayForward", "FORWARD");
   screen.reverseWord = Word("ReplayReverse", "REVERSE");
+  screen.exportingWord = Word("ReplayExporting", "Exporting video");
+  screen.videoSavedWord = Word("ReplayVideoSaved", "Video saved:");
+  screen.videoFailedWord = Word("ReplayVideoFailed", "The video could not be written");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "replay/ReplayScreen.h"
 #include "replay/RunRecorder.h"
 #include "tests/levels/LevelScene.h"
+#include "tests/replay/DecodedVideo.h"
 #include "ui/InGameCanvas.h"
 
 namespace {
@@ -256,6 +257,37 @@ TEST_F(ReplayScreenTest, ReverseThenForwardComesBackToTheSameMomentAndClosingGiv
   eng::GameObject* restart = eng::Engine::Get().FindObject("Restart Button");
   ASSERT_NE(restart, nullptr);
   EXPECT_TRUE(restart->GetComponent<eng::ui::Button>()->IsInteractable()) << "the end panel takes touches again";
+}
+
+TEST_F(ReplayScreenTest, ExportWritesTheWholeRecordingAsAVideoInTheDataFolder) {
+  PlayARun();
+  if (HasFatalFailure()) return;
+  PressReplay();
+  if (HasFatalFailure()) return;
+  const int64_t first = Recording().firstStep(), last = Recording().lastStep();
+  Screen().ShowStep(first + 40);
+  Screen().videoFps = 30;  // half the frames of the game's 60, for a shorter test
+  eng::GameObject* button = eng::Engine::Get().FindObject("Replay Export Button");
+  ASSERT_NE(button, nullptr);
+  button->GetComponent<eng::ui::Button>()->Press();
+  ASSERT_TRUE(Screen().exporting());
+  EXPECT_FALSE(Screen().ExportVideo()) << "one export at a time";
+  for (int i = 0; i < 2000 && Screen().exporting(); ++i) engine_->Frame();
+  ASSERT_FALSE(Screen().exporting());
+  ASSERT_FALSE(Screen().lastVideo().empty());
+  const std::filesystem::path video = Screen().lastVideo();
+  EXPECT_EQ(video.parent_path(), dataDir_ / "replays");
+  const auto d = replaytest::Decode(video);
+  EXPECT_EQ(d.width, 1280);
+  EXPECT_EQ(d.height, 720);
+  const int64_t expected = static_cast<int64_t>(std::floor(static_cast<double>(last - first) * 0.02 * 30)) + 1;
+  EXPECT_EQ(d.frames, expected) << "30 frames a second of the recording";
+  EXPECT_GT(d.brightSum, 0);
+  if (const char* dir = std::getenv("SH_REPLAY_SHOTS"); dir && *dir)
+    std::filesystem::copy_file(video, std::filesystem::path(dir) / "replay-screen-export.mp4",
+                               std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(Screen().shownStep(), first + 40) << "the replay stands where it was";
+  EXPECT_TRUE(Screen().isOpen());
 }
 
 }  // namespace
