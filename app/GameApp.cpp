@@ -25,6 +25,7 @@
 #include "engine/core/Preferences.h"
 #include "foundation/BuildSettings.h"
 #include "game/SavedKeys.h"
+#include "ui/BestScores.h"
 
 namespace app {
 namespace {
@@ -89,6 +90,8 @@ int RunGame(const Options& options) {
     // the player's progress is neither used nor changed.
     scratch = std::make_unique<ScratchFolder>();
     if (!scratch->ok()) return Refuse("cannot play --replay " + options.replay + ": no scratch data folder");
+    // A replay plays again a run that was played: it sets no best score and shows none.
+    sh::BestScores::SetKept(false);
   }
   if (!options.saveReplay.empty()) {
     if (std::string why = UnwritableOutput(options.saveReplay); !why.empty())

@@ -22,6 +22,9 @@
 //   state_<unit>_<id>                     int    0        0 locked, 1 bought, 2 worn
 //   BGM_TYPE                              int    1        1 background music on, 0 off
 //   BGM_VOLUME_TYPE                       int    6        music volume step 0..10
+//   best_money<i>                         int    0        most money one run of level i earned
+//   best_distance<i>                      float  0        farthest distance of a run of level i, m
+//   best_air_time<i>                      float  0        longest air time of a run of level i, s
 //
 // Readers compare flags with 1, so an unexpected value such as a "sound-on" of 2 counts as off.
 #include <string>
@@ -49,6 +52,9 @@ inline constexpr const char* vehicle_nitro_purchased_prefix = "vehicle_nitro_pur
 inline constexpr const char* vehicle_purchase_prefix = "vehicle_purchase_";
 inline constexpr const char* equiped_prefix = "equiped";
 inline constexpr const char* state_prefix = "state_";
+inline constexpr const char* best_money_prefix = "best_money";
+inline constexpr const char* best_distance_prefix = "best_distance";
+inline constexpr const char* best_air_time_prefix = "best_air_time";
 
 // Defaults when a key is missing
 namespace defaults {
@@ -68,6 +74,9 @@ inline constexpr int equiped = 0;
 inline constexpr int item_state = 0;
 inline constexpr int bgm_type = 1;
 inline constexpr int bgm_volume_type = 6;
+inline constexpr int best_money = 0;
+inline constexpr float best_distance = 0.f;
+inline constexpr float best_air_time = 0.f;
 }  // namespace defaults
 
 // What the readers can use of the saved floats; a value outside is clamped when read (with a
@@ -77,6 +86,11 @@ inline constexpr float camera_size_min = 2.f;
 inline constexpr float camera_size_max = 30.f;
 inline constexpr float percent_min = 0.f;  // ramp-height, distance-percent
 inline constexpr float percent_max = 1.f;
+// The best scores: a run pays at most the whole balance range, flies at most a few kilometres
+// and stays in the air at most an hour (a run ends long before).
+inline constexpr int best_money_max = 2147483647;
+inline constexpr float best_distance_max = 100000.f;
+inline constexpr float best_air_time_max = 3600.f;
 }  // namespace limits
 
 // Values of "vehicle_purchase_<name>"
@@ -107,5 +121,10 @@ inline std::string equiped(std::string_view unitName) { return equiped_prefix + 
 inline std::string item_state(std::string_view unitName, int itemId) {
   return state_prefix + std::string(unitName) + "_" + std::to_string(itemId);
 }
+
+// "best_money" / "best_distance" / "best_air_time" + level index
+inline std::string best_money(int levelIndex) { return best_money_prefix + std::to_string(levelIndex); }
+inline std::string best_distance(int levelIndex) { return best_distance_prefix + std::to_string(levelIndex); }
+inline std::string best_air_time(int levelIndex) { return best_air_time_prefix + std::to_string(levelIndex); }
 
 }  // namespace sh::keys

@@ -22,6 +22,7 @@
 #include "game/SavedKeys.h"
 #include "game/SlowmotionManager.h"
 #include "levels/MapEditorManager.h"
+#include "ui/BestScores.h"
 #include "ui/CustomButton.h"
 #include "ui/Localization.h"
 #include "vehicles/VehicleController.h"
@@ -86,6 +87,9 @@ char InGameCanvas::DecimalSeparator() {
 std::string InGameCanvas::FormatAirTime(float seconds) { return FixedDecimals(seconds, 1) + Unit("UnitSeconds", "s"); }
 std::string InGameCanvas::FormatMeters(float meters) { return FixedDecimals(meters, 2) + Unit("UnitMeters", "m"); }
 std::string InGameCanvas::FormatMoneyGain(int amount) { return "+" + std::to_string(amount) + " $"; }
+std::string InGameCanvas::FormatBest(const std::string& figure) {
+  return Localization::Translate("HudBest").value_or("best") + " " + figure;
+}
 
 void InGameCanvas::PlayClick() { EffectsManager::instance().PlaySoundOnce("click", {0.05f, 1.f}, 0.f); }
 
@@ -229,6 +233,10 @@ void InGameCanvas::ShowGasButton(bool show) {
 void InGameCanvas::GameEnd() {
   FadeObject(true, gameEndGroup);
   FadeObject(false, playGroup);
+  // Whatever of the run's controls is still up goes: the jump when the rider never crossed the
+  // play-zone line, the pre-play panel when the run ended before it.
+  if (dismountButton && dismountButton->activeSelf()) ShowDismountButton(false);
+  if (preplayGroup && preplayGroup->activeSelf()) FadeObject(false, preplayGroup);
 }
 
 void InGameCanvas::OnStartGamePlay() {
@@ -267,6 +275,7 @@ void InGameCanvas::ShowRaceStats(const RaceStats& stats) {
   if (maxDistanceValueText) maxDistanceValueText->SetText(FormatMeters(stats.maxDistance));
   if (fracturesCountValueText) fracturesCountValueText->SetText(std::to_string(stats.fracturesCount));
   if (totalMoneyEarnedText) totalMoneyEarnedText->SetText(FormatMoneyGain(stats.totalMoneyEarned));
+  ShowBests(stats);
 
   if (!stats.goal) return;
   const LevelGoal& goal = *stats.goal;
@@ -281,6 +290,33 @@ void InGameCanvas::ShowRaceStats(const RaceStats& stats) {
     if (levelGoalCompletedImage) levelGoalCompletedImage->SetActive(true);
     if (levelGoalRewardText) levelGoalRewardText->SetText(FormatMoneyGain(goal.goalReward));
   }
+}
+
+int InGameCanvas::LevelIndex() const {
+  if (levelIndex >= 0) return levelIndex;
+  const int scene = eng::Engine::Get().scenes().activeScene().buildIndex();
+  return scene >= 1 ? scene - 1 : -1;
+}
+
+namespace {
+void ShowMark(const InGameCanvas::BestMark& mark, bool kept, bool beat, bool hasBest, const std::string& best) {
+  if (mark.newBest) mark.newBest->SetActive(kept && beat);
+  if (mark.best) {
+    mark.best->gameObject().SetActive(kept && !beat && hasBest);
+    mark.best->SetText(best);
+    if (auto font = Localization::SystemFont()) mark.best->font = font;
+  }
+}
+}  // namespace
+
+void InGameCanvas::ShowBests(const RaceStats& stats) {
+  const int level = LevelIndex();
+  const bool kept = level >= 0 && BestScores::kept();
+  const NewBests beat = kept ? BestScores::Record(level, stats) : NewBests{};
+  const LevelBest best = BestScores::Get(level);
+  ShowMark(airTimeBest, kept, beat.airTime, best.airTime > 0, FormatBest(FormatAirTime(best.airTime)));
+  ShowMark(maxDistanceBest, kept, beat.distance, best.distance > 0, FormatBest(FormatMeters(best.distance)));
+  ShowMark(moneyBest, kept, beat.money, best.money > 0, FormatBest(std::to_string(best.money) + " $"));
 }
 
 void InGameCanvas::ShowMoneyText() {

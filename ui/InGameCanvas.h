@@ -58,6 +58,18 @@ class InGameCanvas : public eng::Component {
   std::vector<eng::Ref<eng::ui::Graphic>> fadeExceptions;
   bool fadedOnEnterPlayZone = false;
 
+  // The end panel's marks of the level's best run, for air time, distance and money: `newBest`
+  // ("New best!") when the run beat the best, else `best` showing the best so far; neither while
+  // best scores are not kept (a replay) or outside a level.
+  struct BestMark {
+    eng::Ref<eng::GameObject> newBest;
+    eng::Ref<eng::ui::Text> best;
+  };
+  BestMark airTimeBest, maxDistanceBest, moneyBest;
+  // The level whose best scores the run counts for; -1: the level of the active scene (level i is
+  // scene i + 1).
+  int levelIndex = -1;
+
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -93,15 +105,18 @@ class InGameCanvas : public eng::Component {
   void SetDismountButtonRotateProgress(float p);
   void ShowMoneyText();
   void ShowRewardedCoinsAnimation(int amount);
+  // The level the HUD plays (see levelIndex), or -1 outside a level.
+  int LevelIndex() const;
 
   // Whether the pause menu is open (Escape closes it again).
   bool menuShown() const { return menuShown_; }
 
   // The result formats: "2.3 s" (one decimal), "7.00 m" (two decimals), "+250 $"; the decimal
-  // separator is the one of the system language's number format.
+  // separator is the one of the system language's number format. A best so far: "best 2.3 s".
   static std::string FormatAirTime(float seconds);
   static std::string FormatMeters(float meters);
   static std::string FormatMoneyGain(int amount);
+  static std::string FormatBest(const std::string& figure);
   static char DecimalSeparator();
 
   // The map edit overview for a screen of this aspect (width / height): a camera state frames
@@ -112,6 +127,7 @@ class InGameCanvas : public eng::Component {
  private:
   static void PlayClick();
   void FadeObject(bool inOrOut, const eng::Ref<eng::GameObject>& target);
+  void ShowBests(const RaceStats& stats);
 
   bool menuShown_ = false;
 };

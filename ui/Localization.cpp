@@ -90,6 +90,8 @@ const Row kGameRows[] = {
     {"ReplayVideoFailed", "无法写入视频", "Не удалось записать видео"},
     {"UnitSeconds", "秒", "с"},
     {"UnitMeters", "米", "м"},
+    {"HudNewBest", "新纪录！", "Новый рекорд!"},
+    {"HudBest", "最佳", "рекорд"},
 };
 
 Language Build(SystemLanguage language, bool russian) {

@@ -23,6 +23,7 @@
 #include "ui/Localization.h"
 #include "ui/MoveTween.h"
 #include "ui/RewardedVideo.h"
+#include "ui/BestScores.h"
 #include "ui/ScrollButton.h"
 #include "ui/UsageStatistics.h"
 #include "vehicles/VehicleController.h"
@@ -231,6 +232,7 @@ void MainMenuCanvas::UpdateLevelButtons() {
     } else if (level == 0 || bought == 1) {
       button->SetState(ScrollLevelButtonState::unlocked);
     }
+    button->ShowBest(BestScores::Get(button->levelID));
     const std::string name = LocalizedLevelName(level);
     if (!name.empty() && button->levelNameText) {
       button->levelNameText->SetText(name);

@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
+#include "ui/BestScores.h"
+#include "ui/InGameCanvas.h"
+#include "ui/Localization.h"
 #include "ui/MainMenuCanvas.h"
 #include "ui/ScrollController.h"
 
@@ -22,6 +25,17 @@ void ScrollButton::OnStateChanged() {
   if (canPurchaseGroup) canPurchaseGroup->SetActive(state_ == ScrollLevelButtonState::locked_can_purchase);
   if (locked && anim) anim->Play(state_ == ScrollLevelButtonState::locked_can_purchase ? "canPurchase" : "idle");
   if (priceText) priceText->SetText(FormatPrice(levelPrice));
+}
+
+void ScrollButton::ShowBest(const LevelBest& best) {
+  if (bestGroup) bestGroup->SetActive(best.any());
+  if (!best.any()) return;
+  if (bestFiguresText)
+    bestFiguresText->SetText(InGameCanvas::FormatMeters(best.distance) + "  " + InGameCanvas::FormatAirTime(best.airTime));
+  if (bestMoneyText) bestMoneyText->SetText(InGameCanvas::FormatBest(FormatPrice(best.money)));
+  if (auto font = Localization::SystemFont())
+    for (const auto& t : {bestFiguresText, bestMoneyText})
+      if (t) t->font = font;
 }
 
 void ScrollButton::PressDown(eng::Vec2 screen) { startMousePos = screen; }

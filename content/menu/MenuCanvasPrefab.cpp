@@ -116,6 +116,16 @@ sh::ScrollButton& LevelButton(GameObject& strip, int levelID, int price, float x
   button.levelNameText =
       &Label(o, "Name", LevelDisplayName(levelID), look::TextStyle{6}.Outlined(0.6f), CentredAt(kTop, {0, -7}, {44, 12}));
 
+  // The best run, on a dark strip along the bottom: its money, then its distance and air time.
+  GameObject& best = Node("Best", o, CentredAt(kBottom, {0, 8.5f}, {kButtonSize.x - 4, 15}));
+  Flat(best, look::kPanel, 3);
+  button.bestMoneyText =
+      &Label(best, "Best Money", "", look::TextStyle{6, look::kMoney}, CentredAt(kTop, {0, -4}, {kButtonSize.x - 4, 7}));
+  button.bestFiguresText =
+      &Label(best, "Best Figures", "", look::TextStyle{5}.Regular(), CentredAt(kBottom, {0, 4}, {kButtonSize.x - 4, 7}));
+  button.bestGroup = &best;
+  best.SetActive(false);
+
   GameObject& locked = Node("Locked", o, kCentre, kCentre, {0, 0}, kButtonSize);
   GameObject& shade = Node("Shade", locked, kCentre, kCentre, {0, 0}, kButtonSize);
   shade.AddComponent<ui::CanvasGroup>().alpha = 0.62f;

@@ -23,6 +23,7 @@
 #include "ui/DialogWindow.h"
 #include "ui/InGameCanvas.h"
 #include "ui/Localization.h"
+#include "ui/PanelFitter.h"
 
 namespace sh::content {
 namespace {
@@ -217,65 +218,97 @@ void BuildPauseMenu(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> 
   group.SetActive(false);
 }
 
+// A mark of the level's best run beside a result: the gold "New best!" tag, or the best so far.
+InGameCanvas::BestMark BestMark(GameObject& parent, const Place& place) {
+  InGameCanvas::BestMark mark;
+  GameObject& tag = Node("New Best", parent, place);
+  Flat(tag, look::kMoney, place.size.y / 2);
+  FillLabel(tag, "New best!", look::TextStyle{font::kBadge, look::kOnGold});
+  tag.SetActive(false);
+  mark.newBest = &tag;
+  mark.best = &Label(parent, "Best", "", look::TextStyle{font::kBadge, look::kMuted, false}, place);
+  mark.best->gameObject().SetActive(false);
+  return mark;
+}
+
 void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> self) {
   GameObject& group = StretchNode("GameEnd", root);
   hud.gameEndGroup = &group;
   GameObject& panel = SlotNode(hud::kEndPanel, group);
   Panel(panel);
-  hud.raceFinishedText =
-      &Label(panel, "Race Finished", "Race finished!", text::kPanelTitle.Size(font::kHeadline), At(kTop, {0, -20}, {640, 56}));
+  const float rowWidth = hud::kEndPanel.size.x - 60;
+  hud.raceFinishedText = &Label(panel, "Race Finished", "Race finished!", text::kPanelTitle.Size(font::kHeadline),
+                                At(kTop, {0, -20}, {rowWidth, 56}));
 
+  // Each result's name on the left, its figure on the right and, for air time and distance, the
+  // level's best between them.
   struct Row {
     const char* name;
     const char* label;
     eng::Ref<ui::Text>* statText;
     eng::Ref<ui::Text>* valueText;
+    InGameCanvas::BestMark* best;
   };
   const Row rows[] = {
-      {"Air Time", "Air time:", &hud.airTimeStatText, &hud.airTimeValueText},
-      {"Max Height", "Max height:", &hud.maxHeightStatText, &hud.maxHeightValueText},
-      {"Max Distance", "Max distance:", &hud.maxDistanceStatText, &hud.maxDistanceValueText},
-      {"Fractures", "Fractures:", &hud.fracturesStatText, &hud.fracturesCountValueText},
+      {"Air Time", "Air time:", &hud.airTimeStatText, &hud.airTimeValueText, &hud.airTimeBest},
+      {"Max Height", "Max height:", &hud.maxHeightStatText, &hud.maxHeightValueText, nullptr},
+      {"Max Distance", "Max distance:", &hud.maxDistanceStatText, &hud.maxDistanceValueText, &hud.maxDistanceBest},
+      {"Fractures", "Fractures:", &hud.fracturesStatText, &hud.fracturesCountValueText, nullptr},
   };
+  // Between the longest name ("Макс. дистанция:") and the widest figure ("104,75 м").
+  constexpr Vec2 kMarkSize{210, 34};
+  constexpr float kMarkRight = 178;
   float y = -90;
   for (const Row& r : rows) {
-    GameObject& line = Node(r.name, panel, kTop, {0.5f, 1}, {0, y}, {620, 50});
+    GameObject& line = Node(r.name, panel, At(kTop, {0, y}, {rowWidth, 50}));
     Flat(line, look::kInset, look::kRowRadius);
     *r.statText = &Label(line, "Stat", r.label, text::kStatName, At(kLeft, {18, 0}, {380, 44}));
     *r.valueText = &Label(line, "Value", "0", text::kStatValue, At(kRight, {-18, 0}, {220, 44}));
+    if (r.best) *r.best = BestMark(line, CentredAt(kRight, {-kMarkRight - kMarkSize.x / 2, 0}, kMarkSize));
     y -= 54;
   }
   hud.totalMoneyEarnedText = &Label(panel, "Money Earned", "+0 $", look::TextStyle{50, look::kMoney},
-                                    At(kTop, {0, y - 4}, {620, 60}));
+                                    At(kTop, {0, y - 4}, {rowWidth, 60}));
+  hud.moneyBest = BestMark(panel, CentredAt(kTop, {rowWidth / 2 - 18 - kMarkSize.x / 2, y - 34}, kMarkSize));
 
-  GameObject& goal = Node("Goal", panel, kTop, {0.5f, 1}, {0, y - 70}, {620, 52});
+  constexpr float kGoalHeight = 52, kGoalGap = 6;
+  GameObject& goal = Node("Goal", panel, At(kTop, {0, y - 64 - kGoalGap}, {rowWidth, kGoalHeight}));
   Flat(goal, look::kInset, look::kRowRadius);
   hud.goalGroup = &goal;
-  hud.levelGoalText =
-      &Label(goal, "Goal Text", "", look::TextStyle{font::kBody}.Align(ui::TextAnchor::MiddleLeft), At(kLeft, {70, 0}, {360, 48}));
+  hud.levelGoalText = &Label(goal, "Goal Text", "", look::TextStyle{font::kBody}.Align(ui::TextAnchor::MiddleLeft),
+                             At(kLeft, {70, 0}, {rowWidth - 260, 48}));
   hud.levelGoalRewardText =
       &Label(goal, "Goal Reward", "", text::kStatValue.Colour(look::kGain), At(kRight, {-18, 0}, {160, 48}));
   // A red cross for a missed goal, a green tick for a reached one.
-  GameObject& failed = Node("Goal Failed", goal, {0, 0.5f}, {0, 0.5f}, {12, 0}, {44, 44});
+  GameObject& failed = Node("Goal Failed", goal, At(kLeft, {12, 0}, {44, 44}));
   Flat(failed, look::kFail, 22);
   FillLabel(failed, "\xC3\x97", text::kButton);  // multiplication sign
   hud.levelGoalFailedImage = &failed;
-  GameObject& completed = Node("Goal Completed", goal, {0, 0.5f}, {0, 0.5f}, {12, 0}, {44, 44});
+  GameObject& completed = Node("Goal Completed", goal, At(kLeft, {12, 0}, {44, 44}));
   Flat(completed, look::kSuccess, 22);
   FillLabel(completed, "\xE2\x9C\x93", text::kButton.Size(font::kBody));  // check mark
   hud.levelGoalCompletedImage = &completed;
   failed.SetActive(false);
   completed.SetActive(false);
   goal.SetActive(false);
+  // A level without a goal has no goal row: the buttons close up under the money.
+  auto& fitter = panel.AddComponent<PanelFitter>();
+  fitter.fullHeight = hud::kEndPanel.size.y;
+  fitter.optionalRows.push_back({&goal, kGoalHeight + kGoalGap});
 
-  Keys(MakeButton(panel, "Restart Button", {kBottom, {0.5f, 0}, {-218, 16}, {204, 76}}, look::button::kGo, "RESTART",
+  // The buttons stand on the panel's bottom edge.
+  constexpr Vec2 kEndButton{228, 76};
+  constexpr float kEndButtonStep = kEndButton.x + 12;
+  Keys(MakeButton(panel, "Restart Button", {kBottom, {0.5f, 0}, {-kEndButtonStep, 16}, kEndButton}, look::button::kGo,
+                  "RESTART",
                   Call(self, &InGameCanvas::RestartMenuClick)),
        {Key::Return, Key::R});
-  Keys(MakeButton(panel, "Menu Button", {kBottom, {0.5f, 0}, {218, 16}, {204, 76}}, look::button::kNeutral, "MENU",
+  Keys(MakeButton(panel, "Menu Button", {kBottom, {0.5f, 0}, {kEndButtonStep, 16}, kEndButton}, look::button::kNeutral,
+                  "MENU",
                   Call(self, &InGameCanvas::MainMenuClick)),
        {Key::Escape});
   // The run just ended, again, from its recording.
-  MakeButton(panel, "Replay Button", {kBottom, {0.5f, 0}, {0, 16}, {204, 76}}, look::button::kAction, "REPLAY", [] {
+  MakeButton(panel, "Replay Button", {kBottom, {0.5f, 0}, {0, 16}, kEndButton}, look::button::kAction, "REPLAY", [] {
     if (replay::ReplayScreen* screen = replay::ReplayScreen::instance.get()) screen->Open();
   });
   group.SetActive(false);
@@ -312,6 +345,7 @@ const Wording kWordings[] = {
     {"+500 $  VIDEO", "HudRewardedVideo"},
     {"VEHICLES", "HudVehicles"},
     {"OUTFITS", "HudOutfits"},
+    {"New best!", "HudNewBest"},
 };
 
 void LocalizeTexts(GameObject& root) {

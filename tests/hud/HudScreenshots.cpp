@@ -7,10 +7,12 @@
 #include <string>
 
 #include "content/ui/HudPrefab.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "game/Economy.h"
 #include "game/GameController.h"
+#include "game/SavedKeys.h"
 #include "tests/hud/HudFixture.h"
 #include "tests/support/Pixels.h"
 #include "ui/CustomButton.h"
@@ -75,10 +77,27 @@ TEST_F(HudScreenshots, EveryPanel) {
       h.ShowRewardedCoinsAnimation(500);
     });
     Shoot(lang, "pause", [](sh::InGameCanvas& h) { h.PauseButtonClick(); });
-    Shoot(lang, "end", [&stats](sh::InGameCanvas& h) {
+    // The end of a run of level 0 that beats the stored distance and money but not the air time.
+    auto storeBests = [] {
+      eng::Preferences::SetFloat(sh::keys::best_air_time(0), 9.9f);
+      eng::Preferences::SetFloat(sh::keys::best_distance(0), 50.f);
+      eng::Preferences::SetInt(sh::keys::best_money(0), 700);
+    };
+    Shoot(lang, "end", [&stats, &storeBests](sh::InGameCanvas& h) {
+      storeBests();
+      h.levelIndex = 0;
       h.OnEnterPlayZone();
       sh::GameController::instance->SetGameState(sh::GameState::after_gameplay);
       h.ShowRaceStats(stats);
+      h.GameEnd();
+    });
+    Shoot(lang, "end-no-goal", [&stats, &storeBests](sh::InGameCanvas& h) {
+      storeBests();
+      h.levelIndex = 0;
+      sh::RaceStats plain = stats;
+      plain.goal.reset();
+      sh::GameController::instance->SetGameState(sh::GameState::after_gameplay);
+      h.ShowRaceStats(plain);
       h.GameEnd();
     });
     Shoot(lang, "dialog", [](sh::InGameCanvas&) {

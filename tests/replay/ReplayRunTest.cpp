@@ -61,8 +61,12 @@ TEST(ReplayRun, ARecordedLevel0RunReplaysToTheSameStatistics) {
   for (const char* key : {"airTime", "maxHeight", "maxDistance", "fracturesCount", "totalMoneyEarned", "scene"})
     EXPECT_EQ(a[key], b[key]) << key;
   EXPECT_GT(b["maxDistance"].get<float>(), 10.f);
-  // The replay played in a scratch folder: the player's saved progress is as it was.
+  // The replay played in a scratch folder: the player's saved progress is as it was, the best
+  // scores the recorded run set included, and the replayed run counted as no new best.
   EXPECT_EQ(ReadText(rec.dir / "data" / "preferences.json"), prefsBefore);
+  EXPECT_NE(prefsBefore.find("best_distance0"), std::string::npos) << prefsBefore;
+  EXPECT_NE(rec.run.log.find("new best"), std::string::npos) << rec.run.log;
+  EXPECT_EQ(run.log.find("new best"), std::string::npos) << run.log;
 }
 
 TEST(ReplayRun, AnOutcomeThatDiffersIsReportedNotHidden) {
