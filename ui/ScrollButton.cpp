@@ -31,7 +31,8 @@ void ScrollButton::ShowBest(const LevelBest& best) {
   if (bestGroup) bestGroup->SetActive(best.any());
   if (!best.any()) return;
   if (bestFiguresText)
-    bestFiguresText->SetText(InGameCanvas::FormatMeters(best.distance) + "  " + InGameCanvas::FormatAirTime(best.airTime));
+    bestFiguresText->SetText(InGameCanvas::FormatMeters(best.distance) + "  " +
+                             InGameCanvas::FormatAirTime(best.airTime));
   if (bestMoneyText) bestMoneyText->SetText(InGameCanvas::FormatBest(FormatPrice(best.money)));
   if (auto font = Localization::SystemFont())
     for (const auto& t : {bestFiguresText, bestMoneyText})

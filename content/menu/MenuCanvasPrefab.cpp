@@ -71,9 +71,7 @@ std::function<void()> Call(eng::Ref<MainMenuCanvas> menu, std::function<void(Mai
   };
 }
 
-ui::Text& MoneyPanel(GameObject& page) {
-  return BalanceBox(page, At(kTopRight, {-24, -24}, {260, 72}));
-}
+ui::Text& MoneyPanel(GameObject& page) { return BalanceBox(page, At(kTopRight, {-24, -24}, {260, 72})); }
 
 void BuildMainPage(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCanvas> self) {
   GameObject& page = Page("Main Page", root);
@@ -87,11 +85,10 @@ void BuildMainPage(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCanv
          Call(self, [](MainMenuCanvas& m) { m.GotoLevelsMenu(true); }));
   Button(page, "Options Button", kLeft, {230, -110}, {360, 84}, look::button::kAction, MenuText("options"),
          Call(self, [](MainMenuCanvas& m) { m.OpenOptions(true); }));
-  Button(page, "Social Button", kBottomLeft, {184, 72}, {320, 84}, look::button::kNeutral.Size(font::kValue), MenuText("social"),
-         Call(self, [](MainMenuCanvas& m) { m.OpenFaceBookButton(); }));
+  Button(page, "Social Button", kBottomLeft, {184, 72}, {320, 84}, look::button::kNeutral.Size(font::kValue),
+         MenuText("social"), Call(self, [](MainMenuCanvas& m) { m.OpenFaceBookButton(); }));
   Button(page, "Video Button", kBottomRight, {-184, 72}, {320, 84}, look::button::kVideo.Size(font::kValue),
-         MenuText("video"),
-         Call(self, [](MainMenuCanvas& m) { m.AddCoins(); }));
+         MenuText("video"), Call(self, [](MainMenuCanvas& m) { m.AddCoins(); }));
 }
 
 // A padlock: the shackle (a ring: a gold ellipse with a dark hole) above the body.
@@ -112,17 +109,18 @@ sh::ScrollButton& LevelButton(GameObject& strip, int levelID, int price, float x
   button.levelID = levelID;
   button.levelPrice = price;
   // Drawn at a quarter of the centred size: the outlines are a quarter of a title's too.
-  Label(o, "Number", std::to_string(levelID + 1), look::TextStyle{22}.Outlined(1), CentredAt(kCentre, {0, 2}, {44, 28}));
-  button.levelNameText =
-      &Label(o, "Name", LevelDisplayName(levelID), look::TextStyle{6}.Outlined(0.6f), CentredAt(kTop, {0, -7}, {44, 12}));
+  Label(o, "Number", std::to_string(levelID + 1), look::TextStyle{22}.Outlined(1),
+        CentredAt(kCentre, {0, 2}, {44, 28}));
+  button.levelNameText = &Label(o, "Name", LevelDisplayName(levelID), look::TextStyle{6}.Outlined(0.6f),
+                                CentredAt(kTop, {0, -7}, {44, 12}));
 
   // The best run, on a dark strip along the bottom: its money, then its distance and air time.
   GameObject& best = Node("Best", o, CentredAt(kBottom, {0, 8.5f}, {kButtonSize.x - 4, 15}));
   Flat(best, look::kPanel, 3);
-  button.bestMoneyText =
-      &Label(best, "Best Money", "", look::TextStyle{6, look::kMoney}, CentredAt(kTop, {0, -4}, {kButtonSize.x - 4, 7}));
-  button.bestFiguresText =
-      &Label(best, "Best Figures", "", look::TextStyle{5}.Regular(), CentredAt(kBottom, {0, 4}, {kButtonSize.x - 4, 7}));
+  button.bestMoneyText = &Label(best, "Best Money", "", look::TextStyle{6, look::kMoney},
+                                CentredAt(kTop, {0, -4}, {kButtonSize.x - 4, 7}));
+  button.bestFiguresText = &Label(best, "Best Figures", "", look::TextStyle{5}.Regular(),
+                                  CentredAt(kBottom, {0, 4}, {kButtonSize.x - 4, 7}));
   button.bestGroup = &best;
   best.SetActive(false);
 
@@ -151,9 +149,10 @@ int LevelPrice(int levelID) {
 void BuildLevelPage(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCanvas> self, float pixelsPerUnit) {
   GameObject& page = Page("Level Page", root);
   menu.levelButtonsGroup = &page;
-  Label(page, "Title", MenuText("levels"), look::TextStyle{font::kTitle}.Outlined(), CentredAt(kTop, {0, -64}, {900, 72}));
-  Button(page, "Back Button", kTopLeft, {124, -60}, {200, 84}, look::button::kNeutral.Size(font::kValue), MenuText("back"),
-         Call(self, [](MainMenuCanvas& m) { m.GotoLevelsMenu(false); }));
+  Label(page, "Title", MenuText("levels"), look::TextStyle{font::kTitle}.Outlined(),
+        CentredAt(kTop, {0, -64}, {900, 72}));
+  Button(page, "Back Button", kTopLeft, {124, -60}, {200, 84}, look::button::kNeutral.Size(font::kValue),
+         MenuText("back"), Call(self, [](MainMenuCanvas& m) { m.GotoLevelsMenu(false); }));
   menu.levelMoneyText = &MoneyPanel(page);
 
   // The carousel: a fixed object in the middle with the moving strip of buttons under it.
@@ -172,7 +171,8 @@ void BuildLevelPage(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCan
   if (!scroll.buttons.empty()) scroll.selected = scroll.buttons.front();
   else eng::LogWarning("The level menu has no level scenes to show");
 
-  Label(page, "Hint", MenuText("hint"), look::TextStyle{font::kStrip}.Outlined(2), CentredAt(kBottom, {0, 150}, {1000, 44}));
+  Label(page, "Hint", MenuText("hint"), look::TextStyle{font::kStrip}.Outlined(2),
+        CentredAt(kBottom, {0, 150}, {1000, 44}));
   Button(page, "Video Button", kBottom, {0, 72}, {320, 84}, look::button::kVideo.Size(font::kValue), MenuText("video"),
          Call(self, [](MainMenuCanvas& m) { m.AddCoins(); }));
   page.SetActive(false);
@@ -223,8 +223,8 @@ void BuildOptions(GameObject& root, MainMenuCanvas& menu, eng::Ref<MainMenuCanva
   });
   menu.cameraSizeSlider = &slider;
 
-  Button(panel, "Close Button", kBottom, {0, 56}, {260, 76}, look::button::kNeutral.Size(font::kValue), MenuText("close"),
-         Call(self, [](MainMenuCanvas& m) { m.OpenOptions(false); }));
+  Button(panel, "Close Button", kBottom, {0, 56}, {260, 76}, look::button::kNeutral.Size(font::kValue),
+         MenuText("close"), Call(self, [](MainMenuCanvas& m) { m.OpenOptions(false); }));
   page.SetActive(false);
 }
 

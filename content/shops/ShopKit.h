@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "content/ui/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
-#include "content/ui/UiKit.h"
 
 namespace sh {
 class CanvasManager;

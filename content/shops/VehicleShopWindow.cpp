@@ -60,10 +60,11 @@ GameObject& BuildStand() {
 VehicleStatDisplayer& StatRow(GameObject& panel, const std::string& name, float y) {
   GameObject& row = Node(name, panel, At(kTop, {0, y}, {400, 92}));
   auto& stat = row.AddComponent<VehicleStatDisplayer>();
-  stat.statNameText =
-      &Label(row, "Name", name, look::TextStyle{font::kBody}.Align(ui::TextAnchor::MiddleLeft), At(kTopLeft, {0, 0}, {280, 40}));
-  stat.valueText = &Label(row, "Value", "0", look::TextStyle{font::kBody, look::kMoney}.Align(ui::TextAnchor::MiddleRight),
-                          At(kTopRight, {0, 0}, {140, 40}));
+  stat.statNameText = &Label(row, "Name", name, look::TextStyle{font::kBody}.Align(ui::TextAnchor::MiddleLeft),
+                             At(kTopLeft, {0, 0}, {280, 40}));
+  stat.valueText =
+      &Label(row, "Value", "0", look::TextStyle{font::kBody, look::kMoney}.Align(ui::TextAnchor::MiddleRight),
+             At(kTopRight, {0, 0}, {140, 40}));
   GameObject& back = Node("Bar", row, At(kBottom, {0, 10}, {400, 30}));
   Flat(back, look::kTrack, 15);
   GameObject& fill = StretchNode("Fill", back);
@@ -119,10 +120,10 @@ VehicleShop& BuildVehicleShop(GameObject& parent, CanvasManager& windows, Vehicl
   shop.powerStat = &StatRow(statsPanel, "Power", -296);
 
   // Buy the shown vehicle, or ride it when it is owned.
-  ui::Button& buy = MakeButton(root, "Purchase Button", At(kBottomLeft, {40, 32}, {340, 96}), look::button::kFace, "",
-                               [self] {
-                                 if (self) self->PurchaseButtonClick();
-                               });
+  ui::Button& buy =
+      MakeButton(root, "Purchase Button", At(kBottomLeft, {40, 32}, {340, 96}), look::button::kFace, "", [self] {
+        if (self) self->PurchaseButtonClick();
+      });
   auto& purchase = buy.gameObject().AddComponent<OutfitPurchaseButton>();
   purchase.lockedGroup = &Face(buy.gameObject(), "Locked", look::kBuy, "BUY");
   purchase.unlockedGroup = &Face(buy.gameObject(), "Unlocked", look::kGo, "RIDE");
@@ -130,10 +131,10 @@ VehicleShop& BuildVehicleShop(GameObject& parent, CanvasManager& windows, Vehicl
   shop.vehiclePurchaseButton = &purchase;
 
   // Nitro: buy it, then switch it on and off.
-  ui::Button& nitroButton = MakeButton(root, "Nitro Button", At(kBottomLeft, {400, 32}, {340, 96}), look::button::kFace,
-                                       "", [self] {
-                                         if (self) self->NitroButtonClick();
-                                       });
+  ui::Button& nitroButton =
+      MakeButton(root, "Nitro Button", At(kBottomLeft, {400, 32}, {340, 96}), look::button::kFace, "", [self] {
+        if (self) self->NitroButtonClick();
+      });
   auto& nitro = nitroButton.gameObject().AddComponent<NitroPurchaseButton>();
   GameObject& nitroLocked = Face(nitroButton.gameObject(), "Locked", look::kNitro, "BUY NITRO", nullptr, 16);
   nitro.priceText =

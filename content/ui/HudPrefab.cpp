@@ -101,9 +101,9 @@ void BuildMoney(GameObject& root, InGameCanvas& hud) {
   hud.moneyText = &BalanceBox(root, {hud::kMoney.anchor, hud::kMoney.pivot, hud::kMoney.position, hud::kMoney.size});
 
   GameObject& gain = SlotNode(hud::kRewardedCoins, root);
-  hud.rewardedCoinsText = &Label(gain, "Rewarded Coins Text", "+500 $",
-                                 text::kBalance.Size(36).Colour(look::kGain).Outlined(2),
-                                 CentredAt(kCentre, {-6, 0}, {216, 50}));
+  hud.rewardedCoinsText =
+      &Label(gain, "Rewarded Coins Text", "+500 $", text::kBalance.Size(36).Colour(look::kGain).Outlined(2),
+             CentredAt(kCentre, {-6, 0}, {216, 50}));
   hud.rewardedCoinsAnimationRoot = &gain;
   gain.SetActive(false);
 }
@@ -148,8 +148,8 @@ void BuildPrePlay(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
 }
 
 void BuildDismount(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> self) {
-  CustomButton& b = HoldButton(root, hud::kDismount, look::kDanger, "JUMP", "press  Enter",
-                               eng::Input::KeyCode::Return, -40);
+  CustomButton& b =
+      HoldButton(root, hud::kDismount, look::kDanger, "JUMP", "press  Enter", eng::Input::KeyCode::Return, -40);
   // Pressing starts the arrow's swing, lifting chooses the direction.
   b.AddEvent(CustomButtonEventType::pointer_down, MakePointerEventAction([self](eng::ui::PointerEventData&) {
                if (self) self->DismountPressDown();
@@ -185,7 +185,8 @@ void BuildMapEdit(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
   hud.distanceSlider = &CaptionedSlider(panel, "Distance Slider", "START DISTANCE", {0, -170}, [self](float v) {
     if (self) self->OnDistanceSliderChange(v);
   });
-  Keys(SlotButton(hud::kBack, group, look::button::kNeutral.Size(font::kStrip), "BACK", Call(self, &InGameCanvas::SwitchBackToPrePlayMode)),
+  Keys(SlotButton(hud::kBack, group, look::button::kNeutral.Size(font::kStrip), "BACK",
+                  Call(self, &InGameCanvas::SwitchBackToPrePlayMode)),
        {Key::Escape, Key::Return});
   group.SetActive(false);
 }
@@ -193,7 +194,8 @@ void BuildMapEdit(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
 void BuildFlight(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> self) {
   GameObject& group = StretchNode("Play", root);
   hud.playGroup = &group;
-  Keys(SlotButton(hud::kRestart, group, look::button::kNeutral.Size(font::kStrip), "RESTART", Call(self, &InGameCanvas::RestartMenuClick)),
+  Keys(SlotButton(hud::kRestart, group, look::button::kNeutral.Size(font::kStrip), "RESTART",
+                  Call(self, &InGameCanvas::RestartMenuClick)),
        {Key::R});
   group.SetActive(false);
 }
@@ -267,8 +269,8 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
     if (r.best) *r.best = BestMark(line, CentredAt(kRight, {-kMarkRight - kMarkSize.x / 2, 0}, kMarkSize));
     y -= 54;
   }
-  hud.totalMoneyEarnedText = &Label(panel, "Money Earned", "+0 $", look::TextStyle{50, look::kMoney},
-                                    At(kTop, {0, y - 4}, {rowWidth, 60}));
+  hud.totalMoneyEarnedText =
+      &Label(panel, "Money Earned", "+0 $", look::TextStyle{50, look::kMoney}, At(kTop, {0, y - 4}, {rowWidth, 60}));
   hud.moneyBest = BestMark(panel, CentredAt(kTop, {rowWidth / 2 - 18 - kMarkSize.x / 2, y - 34}, kMarkSize));
 
   constexpr float kGoalHeight = 52, kGoalGap = 6;
@@ -300,12 +302,10 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
   constexpr Vec2 kEndButton{228, 76};
   constexpr float kEndButtonStep = kEndButton.x + 12;
   Keys(MakeButton(panel, "Restart Button", {kBottom, {0.5f, 0}, {-kEndButtonStep, 16}, kEndButton}, look::button::kGo,
-                  "RESTART",
-                  Call(self, &InGameCanvas::RestartMenuClick)),
+                  "RESTART", Call(self, &InGameCanvas::RestartMenuClick)),
        {Key::Return, Key::R});
   Keys(MakeButton(panel, "Menu Button", {kBottom, {0.5f, 0}, {kEndButtonStep, 16}, kEndButton}, look::button::kNeutral,
-                  "MENU",
-                  Call(self, &InGameCanvas::MainMenuClick)),
+                  "MENU", Call(self, &InGameCanvas::MainMenuClick)),
        {Key::Escape});
   // The run just ended, again, from its recording.
   MakeButton(panel, "Replay Button", {kBottom, {0.5f, 0}, {0, 16}, kEndButton}, look::button::kAction, "REPLAY", [] {
@@ -416,8 +416,9 @@ InGameCanvas& BuildHud(GameObject& parent) {
   BuildDismount(root, hud, self);
   BuildMoney(root, hud);
   // Escape pauses only where no panel on screen takes it for its back button.
-  auto& pause = Keys(SlotButton(hud::kPause, root, look::button::kPlain, "", Call(self, &InGameCanvas::PauseButtonClick)),
-                     {Key::Escape}, -1);
+  auto& pause =
+      Keys(SlotButton(hud::kPause, root, look::button::kPlain, "", Call(self, &InGameCanvas::PauseButtonClick)),
+           {Key::Escape}, -1);
   PauseGlyph(pause.gameObject());
   BuildGameEnd(root, hud, self);
   BuildPauseMenu(root, hud, self);
@@ -429,8 +430,8 @@ InGameCanvas& BuildHud(GameObject& parent) {
   eng::Ref<CanvasManager> windowsRef(&windows);
   SlotButton(hud::kRewardedVideo, *hud.preplayGroup, look::button::kAction.Size(font::kStrip), "+500 $  VIDEO",
              [windowsRef] {
-    if (windowsRef) windowsRef->GetCoinsForRewarded();
-  });
+               if (windowsRef) windowsRef->GetCoinsForRewarded();
+             });
   LocalizeTexts(root);
 
   BuildDialog(parent);

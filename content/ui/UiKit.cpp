@@ -76,8 +76,7 @@ ui::Text& FillLabel(GameObject& parent, const std::string& text, const TextStyle
   return t;
 }
 
-ui::Button& ButtonOn(GameObject& o, const ButtonStyle& style, const std::string& label,
-                     std::function<void()> onClick) {
+ui::Button& ButtonOn(GameObject& o, const ButtonStyle& style, const std::string& label, std::function<void()> onClick) {
   Panel(o, style.fill);
   auto& b = o.AddComponent<ui::Button>();
   if (onClick) b.onClick.AddPersistentListener(std::move(onClick));

@@ -25,8 +25,8 @@ using look::TextStyle;
 using ui_nodes::Node;
 using ui_nodes::StretchNode;
 
-inline constexpr eng::Vec2 kCentre{0.5f, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0},
-    kBottomRight{1, 0}, kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f};
+inline constexpr eng::Vec2 kCentre{0.5f, 0.5f}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0},
+    kTop{0.5f, 1}, kBottom{0.5f, 0}, kLeft{0, 0.5f}, kRight{1, 0.5f};
 
 // Where an element sits in its parent.
 struct Place {
@@ -54,8 +54,8 @@ eng::ui::Image& Flat(eng::GameObject& o, eng::Color color, float radius = 0);
 eng::ui::Image& Disc(eng::GameObject& o, eng::Color color);
 
 // A text that takes no touches.
-eng::ui::Text& Label(eng::GameObject& parent, const std::string& name, const std::string& text,
-                     const TextStyle& style, const Place& place);
+eng::ui::Text& Label(eng::GameObject& parent, const std::string& name, const std::string& text, const TextStyle& style,
+                     const Place& place);
 // A text filling its parent ("Label").
 eng::ui::Text& FillLabel(eng::GameObject& parent, const std::string& text, const TextStyle& style);
 void ApplyStyle(eng::ui::Text& t, const TextStyle& style);
@@ -70,8 +70,8 @@ eng::ui::Button& MakeButton(eng::GameObject& parent, const std::string& name, co
 eng::GameObject& Dimmer(eng::GameObject& parent);
 
 // A slider bar with its fill and round handle, valued `value` in [min, max].
-eng::ui::Slider& MakeSlider(eng::GameObject& parent, const std::string& name, const Place& place, float min,
-                            float max, float value, std::function<void(float)> onChange);
+eng::ui::Slider& MakeSlider(eng::GameObject& parent, const std::string& name, const Place& place, float min, float max,
+                            float value, std::function<void(float)> onChange);
 
 // The balance in its box ("Money", its text "Money Text", right-aligned in gold).
 eng::ui::Text& BalanceBox(eng::GameObject& parent, const Place& place);

@@ -110,7 +110,9 @@ TEST_F(EndPanel, TheBestIsSavedInThePreferencesFileAndReadBackAfterARestart) {
   text << in.rdbuf();
   const eng::Preferences::ParsedFile file = eng::Preferences::ParseFile(text.str());
   ASSERT_TRUE(file.ok()) << file.error;
-  auto value = [&](const std::string& key) { return file.values.count(key) ? file.values.at(key) : eng::Preferences::Value{}; };
+  auto value = [&](const std::string& key) {
+    return file.values.count(key) ? file.values.at(key) : eng::Preferences::Value{};
+  };
   EXPECT_EQ(value("best_money3"), eng::Preferences::Value{865});
   EXPECT_EQ(value("best_distance3"), eng::Preferences::Value{104.75f});
   EXPECT_EQ(value("best_air_time3"), eng::Preferences::Value{4.6f});
@@ -159,9 +161,8 @@ TEST_F(EndPanel, NewBestAndTheBestSoFarInTheSystemLanguage) {
     const char* newBest;
     const char* best;
   };
-  const Case cases[] = {{"en", "New best!", "best 2.0 s"},
-                        {"ru", "Новый рекорд!", "рекорд 2,0 с"},
-                        {"zh", "新纪录！", "最佳 2.0 秒"}};
+  const Case cases[] = {
+      {"en", "New best!", "best 2.0 s"}, {"ru", "Новый рекорд!", "рекорд 2,0 с"}, {"zh", "新纪录！", "最佳 2.0 秒"}};
   for (const Case& c : cases) {
     ASSERT_TRUE(eng::SystemInfo::SetLanguageOverride(c.lang));
     eng::Preferences::DeleteAll();
