@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/levels/LevelKit.h"
+#include "content/levels/Props.h"
 #include "content/vehicles/VehiclePrefabs.h"
 #include "engine/core/Log.h"
 #include "levels/Level19Controller.h"
@@ -20,6 +21,11 @@ void BuildLevel19(eng::Scene& scene) {
   layout.scenery = styles::Desert();
   layout.cameraStates = {{{-40, 5, 0}, 14}};
   BuildLevelCore(scene, layout);
+  // Behind the run-up's start a ditch, 8 m deep and closed by a wall: the truck, which keeps
+  // reversing after the meeting, ends up in it instead of driving off the end of the world.
+  const float runUpEnd = layout.spawnX - 60;  // where the level kit's ground begins
+  BuildGround(runUpEnd - 40, runUpEnd, layout.scenery, -8.f);
+  StaticBlock("DitchWall", {runUpEnd - 42, -2}, {4, 12}, layout.scenery.ground);
   const eng::Prefab prefab = content::vehicles::VehiclePrefab(kOncomingVehicle);
   if (!prefab) {
     eng::LogError("Level19: the oncoming vehicle's template is missing");

@@ -3,6 +3,7 @@
 #include "camera_fx/CameraFollow.h"
 #include "content/effects/EffectPrefabs.h"
 #include "content/shops/ShopWindows.h"
+#include "content/stickman/StickmanPrefab.h"
 #include "content/ui/HudPrefab.h"
 #include "content/vehicles/VehicleSeats.h"
 #include "engine/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "levels/Ramp.h"
 #include "content/replay/ReplayScreenPrefab.h"
 #include "replay/RunRecorder.h"
+#include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPlayer.h"
 #include "ui/CanvasManager.h"
 #include "ui/InGameCanvas.h"
@@ -183,6 +185,11 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
   });
   vehicles.onDriverSpawned.Subscribe([controllerRef](sh::StickmanPlayer& p) {
     if (controllerRef) controllerRef->player = &p;
+    // The levels' other stickmen (the crowd, the pyramid, the wall, the puppets) are ground to
+    // lie on: a player resting on a pile of them counted as flying, tensed into its pose and
+    // writhed on top of them for good, so the run never ended.
+    if (sh::StickmanPhysicsController* physics = p.PhysicsController())
+      physics->groundedLayerMask |= eng::Layers::Bit(sh::StickmanLayer());
   });
 
   eng::Ref<sh::CameraFollow> followRef(&follow);
