@@ -4,11 +4,12 @@
 //
 // With SH_REPLAY_SHOTS set to a folder, the test also saves screenshots there to look at: the end
 // panel with its REPLAY button, and the replay screen at 1/16x and in reverse (SH_REPLAY_LANG=ru
-// or zh shows them in Russian or Chinese).
+// or zh shows them in Russian or Chinese, SH_REPLAY_SIZE=WxH at another output size).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -51,6 +52,9 @@ class ReplayScreenTest : public leveltest::LevelScene {
     if (const char* lang = std::getenv("SH_REPLAY_LANG")) eng::SystemInfo::SetLanguageOverride(lang);
     LoadLevel0();
     if (HasFatalFailure()) return;
+    int w = 0, h = 0;
+    if (const char* size = std::getenv("SH_REPLAY_SIZE"); size && std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+      eng::RenderDevice::Get()->SetSize(w, h);
     eng::Input::ScriptKey(eng::Input::KeyCode::Space, true);
     bool pressed = false;
     while (eng::Time::time() < 60 && Game().finishedRuns() == 0) {
