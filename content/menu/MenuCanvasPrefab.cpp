@@ -111,8 +111,6 @@ sh::ScrollButton& LevelButton(GameObject& strip, int levelID, int price, float x
   // Drawn at a quarter of the centred size: the outlines are a quarter of a title's too.
   Label(o, "Number", std::to_string(levelID + 1), look::TextStyle{22}.Outlined(1),
         CentredAt(kCentre, {0, 2}, {44, 28}));
-  button.levelNameText = &Label(o, "Name", LevelDisplayName(levelID), look::TextStyle{6}.Outlined(0.6f),
-                                CentredAt(kTop, {0, -7}, {44, 12}));
 
   // The best run, on a dark strip along the bottom: its money, then its distance and air time.
   GameObject& best = Node("Best", o, CentredAt(kBottom, {0, 8.5f}, {kButtonSize.x - 4, 15}));
@@ -137,6 +135,9 @@ sh::ScrollButton& LevelButton(GameObject& strip, int levelID, int price, float x
   button.priceText = &Label(locked, "Price", sh::ScrollButton::FormatPrice(price),
                             look::TextStyle{7, look::kMoney}.Outlined(0.6f), CentredAt(kBottom, {0, 8}, {44, 11}));
   button.lockedGroup = &locked;
+  // The name last, above the lock's shade: a locked level is still read by its name.
+  button.levelNameText = &Label(o, "Name", LevelDisplayName(levelID), look::TextStyle{6}.Outlined(0.6f),
+                                CentredAt(kTop, {0, -7}, {44, 12}));
   return button;
 }
 
