@@ -1,4 +1,4 @@
-// Level 6, "Kamikaze": explosive barrels hanging in chains from a gantry and stacked on the
+// Level 6, "Kamikaze": explosive barrels hanging in chains from a gantry's arm and stacked on the
 // field behind a shield wall; one blast sets off the next.
 #include "content/levels/LevelKit.h"
 #include "content/levels/Props.h"
@@ -19,9 +19,7 @@ void BuildLevel6(eng::Scene& scene) {
   layout.scenery = styles::Desert();
   layout.cameraStates = {{{22, 6, 0}, 14}};
   BuildLevelCore(scene, layout);
-  StaticBlock("GantryNear", {11, kGantryY / 2}, {0.5f, kGantryY}, kSteel);
-  StaticBlock("GantryFar", {33, kGantryY / 2}, {0.5f, kGantryY}, kSteel);
-  StaticBlock("Gantry", {22, kGantryY + 0.25f}, {22.5f, 0.5f}, kSteel);
+  Gantry("Gantry", 11, 33, kGantryY, kSteel);
   // Chains of three barrels, each hung from the one above, close enough that one blast reaches
   // the next.
   for (int chain = 0; chain < 4; ++chain) {

@@ -1,4 +1,4 @@
-// Level 9, "Puppets": stickmen hanging on strings from a long gallows beam beyond the ramp.
+// Level 9, "Puppets": stickmen hanging on strings from a long gallows arm beyond the ramp.
 #include "content/levels/LevelKit.h"
 #include "content/levels/Props.h"
 
@@ -14,9 +14,7 @@ void BuildLevel9(eng::Scene& scene) {
   layout.cameraStates = {{{32, 7, 0}, 14}};
   BuildLevelCore(scene, layout);
   constexpr float beamY = 11.f, from = 16.f, to = 50.f;
-  StaticBlock("BeamPostNear", {from, beamY / 2}, {0.6f, beamY}, kTimber);
-  StaticBlock("BeamPostFar", {to, beamY / 2}, {0.6f, beamY}, kTimber);
-  StaticBlock("Beam", {(from + to) / 2, beamY + 0.3f}, {to - from + 1.2f, 0.6f}, kTimber);
+  Gantry("Gallows", from, to, beamY, kTimber);
   const float drops[] = {4.2f, 5.5f, 3.6f, 5.0f, 4.4f};
   for (int i = 0; i < 5; ++i) Puppet(from + 4.f + 6.5f * static_cast<float>(i), beamY, drops[i]);
 }

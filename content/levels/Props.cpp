@@ -76,6 +76,13 @@ eng::GameObject& StaticBlock(const std::string& name, Vec2 center, Vec2 size, Co
   return o;
 }
 
+void Gantry(const std::string& name, float x0, float x1, float y, eng::Color color) {
+  constexpr float kPost = 0.6f, kBeam = 0.6f, kBrace = 3.f;
+  StaticBlock(name + "Post", {x1, y / 2}, {kPost, y}, color);
+  StaticBlock(name + "Beam", {(x0 + x1) / 2, y + kBeam / 2}, {x1 - x0 + kPost, kBeam}, color);
+  StaticBlock(name + "Brace", {x1 - kBrace / 2, y - kBrace / 2}, {kBrace * 1.41421356f, 0.4f}, color, -45.f);
+}
+
 eng::GameObject& LooseBlock(const std::string& name, Vec2 center, Vec2 size, Color color, float mass, float angle) {
   auto& o = eng::CreateObject(name);
   o.transform().SetPosition({center.x, center.y, 0});

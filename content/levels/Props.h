@@ -19,6 +19,10 @@ namespace content::levels {
 eng::GameObject& StaticBlock(const std::string& name, eng::Vec2 center, eng::Vec2 size, eng::Color color,
                              float angle = 0, int order = 6);
 
+// A beam at height `y` from x0 to x1 (x0 < x1) carried by one post at x1 and a brace: an arm
+// reaching back over the field, so that flights toward what hangs from it meet no post.
+void Gantry(const std::string& name, float x0, float x1, float y, eng::Color color);
+
 // A dynamic box (a plank, a pin's base, a weight) with the same look.
 eng::GameObject& LooseBlock(const std::string& name, eng::Vec2 center, eng::Vec2 size, eng::Color color,
                             float mass, float angle = 0);

@@ -36,9 +36,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How long after the throw the mid-run picture is taken, and how long the end panel is given to
-// fade in, in real seconds.
-constexpr double kMidRunShotDelay = 0.5;
+// The mid-run picture is taken this long after the throw in game time (past the slow motion,
+// with the body over the level's landing zone), or at the run's end if that comes first or no
+// wheel ever broke; the end panel is given its fade-in in real seconds.
+constexpr double kMidRunShotDelay = 1.0;
 constexpr double kEndPanelDelay = 1.6;
 // Bodies and limbs are looked at every few frames (the scan costs more than a frame's physics).
 constexpr int kScanEvery = 4;
@@ -201,7 +202,8 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
       throwSeenAt = real;
       out.throwTime = eng::Time::time();
     }
-    if (!midShotTaken && throwSeenAt >= 0 && real >= throwSeenAt + kMidRunShotDelay) {
+    const bool ending = finishedAt < 0 && game->finishedRuns() > 0;
+    if (!midShotTaken && (ending || (out.throwTime >= 0 && eng::Time::time() >= out.throwTime + kMidRunShotDelay))) {
       if (device) device->SetDrawing(true);
       engine.Frame();
       Shot(device, options.midRunShot);
