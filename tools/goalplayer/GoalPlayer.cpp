@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 // The mid-run picture is taken this long after the throw in game time (past the slow motion,
 // with the body over the level's landing zone), or at the run's end if that comes first or no
 // wheel ever broke; the end panel is given its fade-in in real seconds.
-constexpr double kMidRunShotDelay = 1.0;
+constexpr double kMidRunShotDelay = 1.8;
 constexpr double kEndPanelDelay = 1.6;
 // Bodies and limbs are looked at every few frames (the scan costs more than a frame's physics).
 constexpr int kScanEvery = 4;
