@@ -1,7 +1,8 @@
 // Every level of the campaign as a player meets it, measured:
 //  - a whole headless run of each level (spawn to payout, not drawing), with the goal player's
 //    input; game seconds per wall second and the process's resident-set high-water mark;
-//  - a drawn frame at 1280 x 720 shortly after the throw, on the most crowded levels.
+//  - a drawn frame at 1280 x 720 shortly after the throw, of every level (the crowded ones draw
+//    most: the oncoming truck's dust of level 19, the burning rings and the crowd of 10 and 11).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -11,6 +12,7 @@
 #include "content/levels/Levels.h"
 #include "engine/render/RenderDevice.h"
 #include "tools/goalplayer/GoalPlayer.h"
+#include "bench/support/BenchShot.h"
 #include "bench/support/PeakMemory.h"
 
 namespace {
@@ -53,13 +55,14 @@ void BM_LevelFlightDraw(benchmark::State& state) {
     if (!device) return;
     state.SetLabel(std::string(content::levels::Level(level).key) + " " + std::to_string(device->width()) + " x " +
                    std::to_string(device->height()));
+    benchsupport::SaveBenchShot(*device, "level" + std::to_string(level) + "_flight");
     for (auto _ : state) device->Render();
     measured = true;
   };
   goalplayer::Play(level, kRun, options);
   if (!measured) state.SkipWithError("the level never got in flight, or there is no renderer");
 }
-BENCHMARK(BM_LevelFlightDraw)->Arg(1)->Arg(3)->Arg(4)->Arg(9)->Arg(11)->Arg(17)->ArgName("level")
+BENCHMARK(BM_LevelFlightDraw)->DenseRange(0, content::levels::kLevelCount - 1)->ArgName("level")
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

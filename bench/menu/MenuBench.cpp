@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RenderDevice.h"
+#include "bench/support/BenchShot.h"
 #include "ui/MainMenuCanvas.h"
 
 namespace {
@@ -68,6 +69,7 @@ void BM_MenuFrame(benchmark::State& state) {
     session.engine().RunFrames(60);
   }
   state.SetLabel(std::to_string(session.device().width()) + " x " + std::to_string(session.device().height()));
+  benchsupport::SaveBenchShot(session.device(), state.range(0) == 1 ? "menu_level_page" : "menu_main_page");
   for (auto _ : state) session.engine().Frame();
 }
 BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->ArgName("level_page")->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,4 +1,5 @@
-// One frame of 1000 sprites and 500 particles at 1280 x 720 with the software renderer.
+// One frame of 1000 sprites and 500 particles at 1280 x 720 with the software renderer, and the
+// shapes whose cost decides a frame of the game's scenes, each drawn on its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
@@ -53,5 +55,41 @@ static void BM_Frame1000Sprites500Particles(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Frame1000Sprites500Particles)->Unit(benchmark::kMillisecond);
+
+// Arg: 0 a long thick slanted line (the ramp's surface), 1 the ramp's wedge, 2 a large
+// translucent disc, 3 a rounded panel with its outline, 4 two hundred small translucent discs
+// in one batch (dust).
+static void BM_Shape(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  eng::Engine engine;
+  eng::RenderDevice* device = eng::RenderDevice::Get();
+  if (!device) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  SDL_Renderer* r = device->renderer();
+  eng::draw::ShapeBatch batch;
+  const int which = static_cast<int>(state.range(0));
+  const char* names[] = {"slanted line", "ramp wedge", "translucent disc", "rounded panel", "dust"};
+  state.SetLabel(names[which]);
+  for (auto _ : state) {
+    switch (which) {
+      case 0: eng::draw::Line(r, {60, 650}, {1180, 260}, 18, eng::Color(0.8f, 0.5f, 0.2f, 1)); break;
+      case 1: eng::draw::Polygon(r, {{150, 660}, {1150, 660}, {1150, 300}}, eng::Color(0.6f, 0.35f, 0.15f, 1)); break;
+      case 2: eng::draw::Circle(r, {640, 360}, 150, eng::Color(0.9f, 0.9f, 0.9f, 0.5f)); break;
+      case 3:
+        eng::draw::RoundedRect(r, {400, 300}, {760, 410}, 18, eng::Color(0.05f, 0.05f, 0.05f, 1));
+        eng::draw::RoundedRect(r, {403, 303}, {757, 407}, 15, eng::Color(0.95f, 0.7f, 0.1f, 1));
+        break;
+      default:
+        for (int i = 0; i < 200; ++i)
+          batch.AddCircle({static_cast<float>(100 + (i * 37) % 1080), static_cast<float>(100 + (i * 53) % 520)}, 4,
+                          eng::Color(0.7f, 0.6f, 0.5f, 0.4f));
+        batch.Flush(r);
+    }
+    SDL_RenderFlush(r);  // SDL draws what was queued
+  }
+}
+BENCHMARK(BM_Shape)->DenseRange(0, 4)->ArgName("shape")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

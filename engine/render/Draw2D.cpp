@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/RenderDevice.h"
+
 namespace eng::draw {
 namespace {
 
@@ -77,6 +79,78 @@ void TriangulateConvex(const std::vector<Vec2>& p, std::vector<int>& out) {
       for (int c = 0; c < 3; ++c) out[at++] = bands[3 * t + static_cast<size_t>(c)];
 }
 
+// Edges longer than this along both axes are cut (pixels): the software renderer visits every
+// pixel of a triangle's bounding box, and blends a triangle through a scratch surface of that
+// box, so the rim of one long slanted edge costs the square of its length.
+constexpr float kSlantedEdge = 16.f;
+
+// The point of segment a-b at row y (a.y != b.y).
+Vec2 AtRow(Vec2 a, Vec2 b, float y) { return a + (b - a) * ((y - a.y) / (b.y - a.y)); }
+
+// A convex outline with long slanted edges, cut so that its fill and rim become small pieces:
+// those edges get a point every kSlantedEdge pixels, and then every point's row gets a point on
+// the other side of the outline too, so that the bands of TriangulateConvex are trapezoids
+// between neighbouring rows instead of slivers reaching across the whole shape. The points are
+// added to the outline itself, so fill and rim share every corner (no cracks between them).
+// Other outlines stay as they are.
+void CutSlantedEdges(std::vector<Vec2>& p, std::vector<Vec2>& scratch) {
+  const int n = static_cast<int>(p.size());
+  bool slanted = false;
+  for (int i = 0; i < n && !slanted; ++i) {
+    const Vec2 d = p[(i + 1) % n] - p[i];
+    slanted = std::fabs(d.x) > kSlantedEdge && std::fabs(d.y) > kSlantedEdge;
+  }
+  if (!slanted) return;
+  std::vector<Vec2>& q = scratch;
+  q.clear();
+  for (int i = 0; i < n; ++i) {
+    const Vec2 a = p[i], b = p[(i + 1) % n], d = b - a;
+    q.push_back(a);
+    if (std::fabs(d.x) <= kSlantedEdge || std::fabs(d.y) <= kSlantedEdge) continue;
+    const int pieces = static_cast<int>(std::ceil(d.magnitude() / kSlantedEdge));
+    for (int k = 1; k < pieces; ++k) q.push_back(a + d * (static_cast<float>(k) / static_cast<float>(pieces)));
+  }
+  // The two chains from the top point (the first of the highest ones) down to the bottom one,
+  // one along the outline's order, one against it; both run down, the outline being convex.
+  const int m = static_cast<int>(q.size());
+  int top = 0, bottom = 0;
+  for (int i = 1; i < m; ++i) {
+    if (q[i].y < q[top].y) top = i;
+    if (q[i].y > q[bottom].y) bottom = i;
+  }
+  thread_local std::vector<Vec2> forward, backward, forwardRows, backwardRows;
+  forward.clear();
+  backward.clear();
+  for (int i = top;; i = (i + 1) % m) {
+    forward.push_back(q[i]);
+    if (i == bottom) break;
+  }
+  for (int i = top;; i = (i + m - 1) % m) {
+    backward.push_back(q[i]);
+    if (i == bottom) break;
+  }
+  // Each chain gains a point at the rows of the other's points (unless it has one within half
+  // a pixel of that row already).
+  auto addRows = [](const std::vector<Vec2>& chain, const std::vector<Vec2>& other, std::vector<Vec2>& out) {
+    out.clear();
+    size_t j = 1;  // the next point of `other` to place
+    for (size_t i = 0; i + 1 < chain.size(); ++i) {
+      const Vec2 a = chain[i], b = chain[i + 1];
+      out.push_back(a);
+      for (; j + 1 < other.size() && other[j].y < b.y; ++j) {
+        const float y = other[j].y;
+        if (y - a.y > 0.5f && b.y - y > 0.5f) out.push_back(AtRow(a, b, y));
+      }
+    }
+    out.push_back(chain.back());
+  };
+  addRows(forward, backward, forwardRows);
+  addRows(backward, forward, backwardRows);
+  p.assign(forwardRows.begin(), forwardRows.end());
+  // Back up the other chain, leaving out the bottom and top points it shares.
+  for (size_t i = backwardRows.size() - 1; i-- > 1;) p.push_back(backwardRows[i]);
+}
+
 // Ear clipping of a simple polygon with positive (counter-clockwise in y-up terms) area.
 void Triangulate(const std::vector<Vec2>& p, std::vector<int>& out) {
   const int n = static_cast<int>(p.size());
@@ -109,6 +183,24 @@ void Triangulate(const std::vector<Vec2>& p, std::vector<int>& out) {
     if (!clipped) break;  // not simple: fill what is left as a fan
   }
   for (size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+}
+
+// Whether SDL draws on the processor (its software renderer): the cost of its paths differs
+// from a GPU's, and so do the ways worth taking around them.
+bool IsSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// Mean pixel area of the blended triangles drawn through the white pixel; larger ones cost less
+// through the software renderer's scratch surface (measured with bench/render's BM_Shape).
+constexpr float kSmallTriangle = 32.f;
+
+// The white pixel that the running device's software renderer blends through (see
+// RenderDevice::blendTexture), or null: other renderers, or one the device does not own.
+SDL_Texture* BlendTexture(SDL_Renderer* r) {
+  const RenderDevice* d = RenderDevice::TryGet();
+  return d && d->renderer() == r ? d->blendTexture() : nullptr;
 }
 
 SDL_Vertex Vertex(Vec2 p, SDL_Color c) { return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}}; }
@@ -146,21 +238,31 @@ void SubmitSpans(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, std::vector<
   // Triangles wholly outside the output are left out: they would draw nothing, yet each blended
   // one still costs a scratch surface (the rims of shapes larger than the screen).
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) w = h = 1 << 20;
+  SDL_Texture* target = SDL_GetRenderTarget(r);
+  if ((target ? SDL_QueryTexture(target, nullptr, nullptr, &w, &h) : SDL_GetRendererOutputSize(r, &w, &h)) != 0 ||
+      w <= 0 || h <= 0)
+    w = h = 1 << 20;
   const float right = static_cast<float>(w) + 1, bottom = static_cast<float>(h) + 1;
+  SDL_Texture* const blendTexture = BlendTexture(r);
   thread_local std::vector<int> kept;
   for (const SpanOfIndices& s : spans) {
     kept.clear();
+    float area = 0;
     for (size_t k = s.begin; k + 2 < s.end; k += 3) {
       const SDL_FPoint a = v[idx[k]].position, b = v[idx[k + 1]].position, c = v[idx[k + 2]].position;
       if (std::max({a.x, b.x, c.x}) < -1 || std::max({a.y, b.y, c.y}) < -1 || std::min({a.x, b.x, c.x}) > right ||
           std::min({a.y, b.y, c.y}) > bottom)
         continue;
       kept.insert(kept.end(), {idx[k], idx[k + 1], idx[k + 2]});
+      area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
     }
     if (kept.empty()) continue;
     SDL_SetRenderDrawBlendMode(r, s.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), kept.data(), static_cast<int>(kept.size()));
+    // Small blended triangles (rims, dots) through the white pixel: a textured triangle costs
+    // less to set up but more per pixel it covers (every vertex's texture coordinate is (0, 0),
+    // the white pixel's).
+    const bool small = area < kSmallTriangle * static_cast<float>(kept.size() / 3);
+    SDL_RenderGeometry(r, s.blend && small ? blendTexture : nullptr, v.data(), static_cast<int>(v.size()), kept.data(), static_cast<int>(kept.size()));
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
@@ -201,11 +303,15 @@ void AppendOutline(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vecto
     if (p.empty() || (q - p.back()).sqrMagnitude() > 1e-8f) p.push_back(q);
   }
   while (p.size() > 1 && (p.front() - p.back()).sqrMagnitude() <= 1e-8f) p.pop_back();
-  const int n = static_cast<int>(p.size());
-  if (n < 3) return;
-  float area = SignedArea(p.data(), n);
+  if (p.size() < 3) return;
+  float area = SignedArea(p.data(), static_cast<int>(p.size()));
   if (std::fabs(area) < 1e-6f) return;
   if (area < 0) std::reverse(p.begin(), p.end());
+  // Convexity is judged before cutting: the points added on an edge are in line with it.
+  const bool convex = IsConvex(p);
+  thread_local std::vector<Vec2> cut;
+  if (convex) CutSlantedEdges(p, cut);
+  const int n = static_cast<int>(p.size());
 
   const SDL_Color solid = ToSDL(color);
   SDL_Color clear = solid;
@@ -228,7 +334,8 @@ void AppendOutline(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vecto
     v[base + n + i] = Vertex(cur + off, clear);
   }
   const size_t first = idx.size();
-  Triangulate(p, idx);
+  if (convex) TriangulateConvex(p, idx);
+  else Triangulate(p, idx);
   for (size_t k = first; k < idx.size(); ++k) idx[k] += base;
   const size_t rim = idx.size();
   for (int i = 0; i < n; ++i) {
@@ -251,7 +358,7 @@ void CirclePoints(std::vector<Vec2>& out, Vec2 center, float radius) {
 
 }  // namespace
 
-void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color color) {
+void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color color, bool replace) {
   if (!r) return;
   thread_local std::vector<SDL_Vertex> v;
   thread_local std::vector<int> idx;
@@ -261,6 +368,8 @@ void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color colo
   idx.clear();
   spans.clear();
   AppendOutline(v, idx, spans, scratch, points, count, color);
+  if (replace)
+    for (SpanOfIndices& span : spans) span.blend = false;
   // An opaque upright rectangle: the software renderer fills two such triangles as a rectangle
   // anyway, but blended; written as it is, the fill is a plain row copy.
   if (spans.size() == 2 && !spans[0].blend && spans[0].end - spans[0].begin == 6 && v.size() == 8) {
@@ -403,6 +512,65 @@ void Capsule(SDL_Renderer* r, Vec2 a, Vec2 b, float radius, Color color) {
 
 void Line(SDL_Renderer* r, Vec2 a, Vec2 b, float width, Color color) {
   Capsule(r, a, b, width * 0.5f, color);
+}
+
+bool CopyUpright(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex (&q)[4]) {
+  if (!r || !tex || !IsSoftware(r)) return false;
+  const SDL_Color c = q[0].color;
+  for (const SDL_Vertex& v : q)
+    if (v.color.r != c.r || v.color.g != c.g || v.color.b != c.b || v.color.a != c.a) return false;
+  // Both edges at every corner run along the axes, and x alone decides u, y alone v.
+  constexpr float kEps = 1e-3f;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Vertex& a = q[i];
+    const SDL_Vertex& b = q[(i + 1) % 4];
+    const bool vertical = std::fabs(a.position.x - b.position.x) < kEps && std::fabs(a.tex_coord.x - b.tex_coord.x) < kEps;
+    const bool horizontal = std::fabs(a.position.y - b.position.y) < kEps && std::fabs(a.tex_coord.y - b.tex_coord.y) < kEps;
+    if (vertical == horizontal) return false;
+    if (i > 0 && vertical == (std::fabs(q[i - 1].position.x - a.position.x) < kEps)) return false;
+    if (a.tex_coord.x < -kEps || a.tex_coord.x > 1 + kEps || a.tex_coord.y < -kEps || a.tex_coord.y > 1 + kEps)
+      return false;
+  }
+  const SDL_Vertex& p = q[0];
+  const SDL_Vertex& o = q[2];  // the opposite corner
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+  // Pixels as SDL's software rasteriser takes a triangle's corners (cut to whole pixels, the
+  // pixels whose centres fall inside), so that a copy covers the same ones.
+  const int x0 = static_cast<int>(std::min(p.position.x, o.position.x)),
+            x1 = static_cast<int>(std::max(p.position.x, o.position.x)),
+            y0 = static_cast<int>(std::min(p.position.y, o.position.y)),
+            y1 = static_cast<int>(std::max(p.position.y, o.position.y));
+  const float u0 = std::clamp(std::min(p.tex_coord.x, o.tex_coord.x), 0.f, 1.f),
+              u1 = std::clamp(std::max(p.tex_coord.x, o.tex_coord.x), 0.f, 1.f),
+              v0 = std::clamp(std::min(p.tex_coord.y, o.tex_coord.y), 0.f, 1.f),
+              v1 = std::clamp(std::max(p.tex_coord.y, o.tex_coord.y), 0.f, 1.f);
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(v0 * static_cast<float>(th))),
+                     static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                     static_cast<int>(std::lround((v1 - v0) * static_cast<float>(th)))};
+  const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+  if (dst.w <= 0 || dst.h <= 0) return true;  // covers no pixel
+  // A scaled copy would filter the texture where the triangles take the nearest texel.
+  if (dst.w != src.w || dst.h != src.h) return false;
+  // Texture coordinates falling towards the right or the bottom mirror the picture.
+  const bool flipX = (p.position.x < o.position.x) != (p.tex_coord.x < o.tex_coord.x);
+  const bool flipY = (p.position.y < o.position.y) != (p.tex_coord.y < o.tex_coord.y);
+  Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
+  SDL_GetTextureColorMod(tex, &mr, &mg, &mb);
+  SDL_GetTextureAlphaMod(tex, &ma);
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  if (flipX || flipY) {
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  } else {
+    SDL_RenderCopy(r, tex, &src, &dst);
+  }
+  // The copy took the tint with it; the texture keeps what it had for other draws.
+  SDL_SetTextureColorMod(tex, mr, mg, mb);
+  SDL_SetTextureAlphaMod(tex, ma);
+  return true;
 }
 
 void Texture(SDL_Renderer* r, SDL_Texture* tex, Vec2 min, Vec2 max, Color tint, float angleDeg, Vec2 pivot,

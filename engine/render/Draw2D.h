@@ -25,9 +25,19 @@ void Line(SDL_Renderer*, Vec2 a, Vec2 b, float width, Color);
 void Texture(SDL_Renderer*, SDL_Texture*, Vec2 min, Vec2 max, Color tint, float angleDeg = 0,
              Vec2 pivot = {0.5f, 0.5f}, bool flipX = false, bool flipY = false);
 
+// A textured quad (corners in order around it, one colour, texture coordinates inside 0..1)
+// that is an upright rectangle drawn as a copy of the texture's part: SDL's software renderer
+// maps a textured triangle pixel by pixel (several divisions each), while a copy of the same
+// size is a plain row blit, some twenty times faster for text. Returns false, drawing nothing,
+// for any other quad (turned, sheared, tinted per corner, scaled) and on other renderers, where
+// the two cost the same and triangles keep their sub-pixel placement.
+bool CopyUpright(SDL_Renderer*, SDL_Texture*, const SDL_Vertex (&corners)[4]);
+
 // Lower level, for renderers that build their own meshes (sprites, particles, water):
-// a fan outline (world already turned into pixels) filled with its rim feathered.
-void FeatheredOutline(SDL_Renderer*, const Vec2* points, int count, Color);
+// a fan outline (world already turned into pixels) filled with its rim feathered. With
+// `replace` the shape's pixels (its colour, with coverage times its alpha as alpha) are written
+// instead of blended over what is there: for drawing into a transparent texture.
+void FeatheredOutline(SDL_Renderer*, const Vec2* points, int count, Color, bool replace = false);
 // Fills triangles (indices into `points`) with one colour, no feathering.
 void Triangles(SDL_Renderer*, const std::vector<Vec2>& points, const std::vector<int>& indices, Color);
 

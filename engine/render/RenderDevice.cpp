@@ -114,6 +114,18 @@ RenderDevice::RenderDevice(bool headless, int width, int height) : headless_(hea
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software_) {
+    const Uint32 white = 0xFFFFFFFF;
+    blendTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (blendTexture_ && SDL_UpdateTexture(blendTexture_, nullptr, &white, 4) == 0) {
+      SDL_SetTextureBlendMode(blendTexture_, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(blendTexture_, SDL_ScaleModeNearest);  // one colour stretched over a rectangle
+    } else {
+      LogWarning("RenderDevice: no blending texture (", SDL_GetError(), "), drawing shapes more slowly");
+      if (blendTexture_) SDL_DestroyTexture(blendTexture_);
+      blendTexture_ = nullptr;
+    }
+  }
   LogInfo("RenderDevice: ", width, " x ", height, headless_ ? " offscreen" : " window", ", renderer ",
           info.name ? info.name : "?");
 }

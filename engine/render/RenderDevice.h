@@ -45,6 +45,8 @@ class RenderDevice : public EngineModule {
   bool drawing() const { return drawing_; }
 
   bool ok() const { return renderer_ != nullptr; }
+  // Whether frames are drawn by SDL's software renderer (headless, or no usable GPU).
+  bool software() const { return software_; }
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* window() const { return window_; }
   // Output size in pixels (follows window resizes).
@@ -65,6 +67,12 @@ class RenderDevice : public EngineModule {
   // The same frame's pixels as a new RGBA32 surface (the caller frees it); null on failure.
   SDL_Surface* CaptureFrame();
 
+  // A white pixel through which the software renderer draws blended untextured triangles
+  // (null on other renderers): it blends a textured triangle straight into the frame, an
+  // untextured one through a scratch surface of its bounding box made anew for each, which costs
+  // about twice as much for the small triangles of anti-aliased rims.
+  SDL_Texture* blendTexture() const { return blendTexture_; }
+
   // Frames drawn so far, and the renderer's lifetime stamp (textures made for an earlier
   // renderer are uploaded again).
   int64_t framesDrawn() const { return framesDrawn_; }
@@ -84,6 +92,7 @@ class RenderDevice : public EngineModule {
   bool drawing_ = true;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* blendTexture_ = nullptr;  // freed with the renderer
   std::vector<Overlay> overlays_;
   SubscriptionId nextOverlayId_ = 1;
   int64_t framesDrawn_ = 0;

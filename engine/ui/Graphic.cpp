@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -87,8 +88,9 @@ void Graphic::DrawQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::
     v[i].color = col;
     v[i].tex_coord = {uv[i].x, uv[i].y};
   }
-  const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (draw::CopyUpright(renderer, texture, v)) return;
+  const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer, texture, v, 4, idx, 6);
 }
 

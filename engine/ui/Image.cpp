@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/Draw2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -40,12 +39,12 @@ std::vector<Vec2> ShapeOutline(Image::Shape shape, const Rect& r, float radius, 
   return pts;
 }
 
-void FillShape(SDL_Renderer* renderer, const DrawContext& ctx, Image::Shape shape, const Rect& r, float radius,
-               Color color) {
-  if (color.a <= 0 || r.width() <= 0 || r.height() <= 0) return;
+// The shape's outline in SDL pixels, or nothing when it covers no area.
+std::vector<Vec2> OutlineIn(const DrawContext& ctx, Image::Shape shape, const Rect& r, float radius) {
+  if (r.width() <= 0 || r.height() <= 0) return {};
   std::vector<Vec2> pts = ShapeOutline(shape, r, radius, ctx.pixelScale());
   for (auto& p : pts) p = ctx.ToSDL(p);
-  draw::Polygon(renderer, pts, color);
+  return pts;
 }
 
 // Clips a shape's rectangle for a horizontal fill; the shape keeps its full outline inside.
@@ -99,15 +98,23 @@ void Image::Draw(SDL_Renderer* renderer, const DrawContext& ctx) {
   // Shapes: a fill keeps the rounded ends by drawing the clipped rectangle as its own shape.
   Rect body = filled ? FillRect(r, fillAmount_, fillOrigin) : r;
   float radius = std::min(cornerRadius, std::min(r.width(), r.height()) * 0.5f);
+  layers_.clear();
+  auto add = [&](const Rect& rect, float rad, Color color) {
+    if (color.a <= 0) return;
+    std::vector<Vec2> outline = OutlineIn(ctx, shape, rect, rad);
+    if (!outline.empty()) layers_.push_back({std::move(outline), color});
+  };
   if (outlineWidth > 0) {
     Color oc = outlineColor;
     oc.a *= c.a;
-    FillShape(renderer, ctx, shape, body, radius, oc);
+    add(body, radius, oc);
     Rect inner{body.min + Vec2{outlineWidth, outlineWidth}, body.max - Vec2{outlineWidth, outlineWidth}};
-    FillShape(renderer, ctx, shape, inner, std::max(0.f, radius - outlineWidth), c.WithAlpha(std::min(1.f, c.a)));
+    add(inner, std::max(0.f, radius - outlineWidth), c.WithAlpha(std::min(1.f, c.a)));
   } else {
-    FillShape(renderer, ctx, shape, body, radius, c);
+    add(body, radius, c);
   }
+  // The inner shape's rim clear of the outline's (a pixel wide each).
+  shapes_.Draw(renderer, layers_, outlineWidth * ctx.pixelScale() >= 2);
 }
 
 }  // namespace eng::ui

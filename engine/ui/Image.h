@@ -4,6 +4,9 @@
 // the left (or right) `fillAmount` of the element, for bars.
 #include <memory>
 
+#include <vector>
+
+#include "engine/render/ShapeCache.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 
@@ -33,11 +36,16 @@ class Image : public Graphic {
   // Sizes the rectangle to the picture's pixels.
   void SetNativeSize();
 
+  // The shape's picture, kept while it stands still (software renderer).
+  const ShapeCache& shapeCache() const { return shapes_; }
+
  protected:
   void Draw(SDL_Renderer* renderer, const DrawContext& context) override;
 
  private:
   float fillAmount_ = 1;
+  ShapeCache shapes_;
+  std::vector<ShapeCache::Layer> layers_;
 };
 
 }  // namespace eng::ui
