@@ -14,14 +14,22 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 
-static void BM_Frame1000Sprites500Particles(benchmark::State& state) {
+// An engine drawing offscreen (the software renderer, as headless games do).
+static eng::EngineConfig OffscreenConfig() {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  eng::Engine engine;
+  return {};
+}
+
+static eng::RenderDevice* DeviceOrSkip(benchmark::State& state) {
   eng::RenderDevice* device = eng::RenderDevice::Get();
-  if (!device) {
-    state.SkipWithError("no renderer");
-    return;
-  }
+  if (!device) state.SkipWithError("no renderer");
+  return device;
+}
+
+static void BM_Frame1000Sprites500Particles(benchmark::State& state) {
+  eng::Engine engine(OffscreenConfig());
+  eng::RenderDevice* device = DeviceOrSkip(state);
+  if (!device) return;
   auto& cam = eng::CreateObject("cam").AddComponent<eng::Camera>();
   cam.orthographicSize = 10;
   const eng::SpriteShape shapes[] = {eng::SpriteShape::Rectangle, eng::SpriteShape::RoundedBox,
@@ -60,13 +68,9 @@ BENCHMARK(BM_Frame1000Sprites500Particles)->Unit(benchmark::kMillisecond);
 // translucent disc, 3 a rounded panel with its outline, 4 two hundred small translucent discs
 // in one batch (dust).
 static void BM_Shape(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  eng::Engine engine;
-  eng::RenderDevice* device = eng::RenderDevice::Get();
-  if (!device) {
-    state.SkipWithError("no renderer");
-    return;
-  }
+  eng::Engine engine(OffscreenConfig());
+  eng::RenderDevice* device = DeviceOrSkip(state);
+  if (!device) return;
   SDL_Renderer* r = device->renderer();
   eng::draw::ShapeBatch batch;
   const int which = static_cast<int>(state.range(0));

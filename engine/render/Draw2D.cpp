@@ -368,11 +368,30 @@ void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color colo
   idx.clear();
   spans.clear();
   AppendOutline(v, idx, spans, scratch, points, count, color);
-  if (replace)
+  if (replace) {
     for (SpanOfIndices& span : spans) span.blend = false;
+    // The software renderer takes two triangles that make an upright rectangle for a rectangle
+    // fill, which blends whatever the mode says; four around the centre it draws as triangles.
+    if (spans.size() == 2 && spans[0].begin == 0 && spans[0].end == 6 && spans[1].begin == 6) {
+      const int c[4] = {idx[0], idx[1], idx[2], idx[5]};
+      SDL_Vertex centre = v[static_cast<size_t>(c[0])];
+      centre.position = {0, 0};
+      for (int k : c) {
+        centre.position.x += v[static_cast<size_t>(k)].position.x * 0.25f;
+        centre.position.y += v[static_cast<size_t>(k)].position.y * 0.25f;
+      }
+      const int m = static_cast<int>(v.size());
+      v.push_back(centre);
+      std::vector<int> rim(idx.begin() + 6, idx.end());
+      idx = {m, c[0], c[1], m, c[1], c[2], m, c[2], c[3], m, c[3], c[0]};
+      idx.insert(idx.end(), rim.begin(), rim.end());
+      spans = {{0, 12, false}, {12, idx.size(), false}};
+    }
+  }
   // An opaque upright rectangle: the software renderer fills two such triangles as a rectangle
-  // anyway, but blended; written as it is, the fill is a plain row copy.
-  if (spans.size() == 2 && !spans[0].blend && spans[0].end - spans[0].begin == 6 && v.size() == 8) {
+  // anyway, but blended; written as it is, the fill is a plain row copy. (Not to replace: its
+  // rectangle fill blends whatever the blend mode says.)
+  if (!replace && spans.size() == 2 && !spans[0].blend && spans[0].end - spans[0].begin == 6 && v.size() == 8) {
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (int i = 1; i < 4; ++i) {
       x0 = std::min(x0, v[i].position.x);

@@ -39,7 +39,7 @@ void ShapeCache::Draw(SDL_Renderer* r, const std::vector<Layer>& layers, bool ne
   // An opaque plain rectangle is filled row by row faster than any copy blends it.
   const bool plainRectangle = layers.size() == 1 && layers.front().outline.size() == 4 && layers.front().color.a >= 1;
   const bool cacheable = !failed_ && !plainRectangle && device && device->renderer() == r && device->software() &&
-                         (layers.size() == 1 || (nested && layers.front().color.a >= 1));
+                         layers.front().color.a >= 1 && (layers.size() == 1 || nested);
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   for (const Layer& l : layers)
     for (Vec2 p : l.outline) {

@@ -34,9 +34,9 @@ class ShapeCache {
   ShapeCache& operator=(const ShapeCache&) = delete;
 
   // Draws the layers, each over the ones before. The picture is kept only where that gives the
-  // same pixels: the first layer opaque, or alone (a texture's translucent pixel cannot hold one
-  // colour blended over another the way the frame does), and with `nested` set by a caller whose
-  // later layers lie inside the first one's fill, clear of its feathered rim.
+  // same pixels: the first layer opaque (the software renderer blends a translucent fill into a
+  // texture, so the texture would hold its colour darkened), and with `nested` set by a caller
+  // whose later layers lie inside the first one's fill, clear of its feathered rim.
   void Draw(SDL_Renderer* renderer, const std::vector<Layer>& layers, bool nested = true);
 
   // Pictures baked so far (for tests).

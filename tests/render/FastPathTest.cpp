@@ -236,7 +236,12 @@ TEST_F(FastPaths, StillShapesAreBakedOnceAndLookTheSame) {
   EXPECT_EQ(moved, 0);
   for (int i = 1; i <= 3; ++i) ShootPass(cached(at + Vec2{0.25f * static_cast<float>(i), 0}));
   EXPECT_EQ(cache.bakes(), 1);
-  // A translucent first layer cannot hold the second blended over it: never baked.
+  // Translucent shapes (a dimming veil over the screen) are drawn straight away every time.
+  ShapeCache veilCache;
+  const std::vector<ShapeCache::Layer> veil = {{{{0, 0}, {1280, 0}, {1280, 720}, {0, 720}}, Color(0.05f, 0.08f, 0.1f, 0.6f)}};
+  for (int i = 0; i < 3; ++i) ShootPass([&](SDL_Renderer* r) { veilCache.Draw(r, veil); });
+  EXPECT_EQ(veilCache.bakes(), 0);
+  // Nor is a translucent first layer with a second blended over it.
   ShapeCache translucent;
   std::vector<ShapeCache::Layer> faded = Panel(at);
   faded[0].color.a = 0.5f;
