@@ -263,7 +263,8 @@ TEST(CampaignSearch, DISABLED_EveryGoalIsFoundBySearching) {
       if (!r.found) continue;
       const goalplayer::CentreResult c = goalplayer::Centre(level, r.settings);
       std::printf("level %d seed %d centred: %s, %d of %d neighbours complete it too\n", level,
-                  static_cast<int>(seed), goalplayer::Describe(c.settings).c_str(), c.neighboursCompleted, c.neighbours);
+                  static_cast<int>(seed), goalplayer::Describe(c.settings).c_str(), c.neighboursCompleted,
+                  c.neighbours);
       const auto share = [](const goalplayer::CentreResult& x) {
         return x.completed && x.neighbours > 0 ? static_cast<double>(x.neighboursCompleted) / x.neighbours : -1.0;
       };

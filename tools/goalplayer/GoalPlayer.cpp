@@ -40,6 +40,9 @@ namespace fs = std::filesystem;
 // with the body over the level's landing zone), or at the run's end if that comes first or no
 // wheel ever broke; the end panel is given its fade-in in real seconds.
 constexpr double kMidRunShotDelay = 1.8;
+// The mid-run call (benchmarks draw a frame there) comes earlier, half a real second after the
+// throw, with the body still in its flight.
+constexpr double kMidRunCallDelay = 0.5;
 constexpr double kEndPanelDelay = 1.6;
 // Bodies and limbs are looked at every few frames (the scan costs more than a frame's physics).
 constexpr int kScanEvery = 4;
@@ -177,7 +180,8 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
   Watch watch;
   bool pressed = false, released = false;
   double throwSeenAt = -1, finishedAt = -1;
-  bool midShotTaken = options.midRunShot.empty() && !options.atMidRun;
+  bool midShotTaken = options.midRunShot.empty();
+  bool midCallDone = !options.atMidRun;
   const int maxFrames = static_cast<int>(options.maxGameSeconds * 60 * 40);  // slow motion included
   for (int frame = 0; frame < maxFrames; ++frame) {
     const double t = eng::Time::time();
@@ -203,13 +207,18 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
       out.throwTime = eng::Time::time();
     }
     const bool ending = finishedAt < 0 && game->finishedRuns() > 0;
-    if (!midShotTaken && (ending || (out.throwTime >= 0 && eng::Time::time() >= out.throwTime + kMidRunShotDelay))) {
+    const bool shotDue =
+        !midShotTaken && (ending || (out.throwTime >= 0 && eng::Time::time() >= out.throwTime + kMidRunShotDelay));
+    const bool callDue =
+        !midCallDone && (ending || (throwSeenAt >= 0 && real >= throwSeenAt + kMidRunCallDelay));
+    if (shotDue || callDue) {
       if (device) device->SetDrawing(true);
       engine.Frame();
-      Shot(device, options.midRunShot);
-      if (options.atMidRun) options.atMidRun();
+      if (shotDue) Shot(device, options.midRunShot);
+      if (callDue && options.atMidRun) options.atMidRun();
       if (device) device->SetDrawing(false);
-      midShotTaken = true;
+      midShotTaken = midShotTaken || shotDue;
+      midCallDone = midCallDone || callDue;
     }
     if (finishedAt < 0 && game->finishedRuns() > 0) {
       finishedAt = real;
@@ -403,7 +412,8 @@ std::string Describe(const Outcome& o) {
                 o.finished ? "ended" : "not ended", o.gameSeconds,
                 !o.hasGoal ? "none" : (o.goalCompleted ? "completed" : "failed"), static_cast<double>(o.airTime),
                 static_cast<double>(o.maxHeight), static_cast<double>(o.maxDistance), o.fractures, o.money,
-                static_cast<double>(o.maxLimbSpeed), o.throwTime, static_cast<double>(o.throwSpeed), o.bodyLeftWorld ? ", left the world: " : "",
+                static_cast<double>(o.maxLimbSpeed), o.throwTime, static_cast<double>(o.throwSpeed),
+                o.bodyLeftWorld ? ", left the world: " : "",
                 o.bodyLeftWorld ? o.escapedBody.c_str() : "");
   return buffer;
 }

@@ -41,12 +41,13 @@ struct Outcome {
 struct PlayOptions {
   uint64_t seed = 1;             // the engine's random seed
   double maxGameSeconds = 30;    // a run not ended by then counts as not finished
-  // Screenshots (PNG; empty: none): shortly after the throw, and of the end panel.
+  // Screenshots (PNG; empty: none): mid-run (1.8 s of game time after the throw, or at the end
+  // of a run without one), and of the end panel.
   std::string midRunShot, endPanelShot;
   // Looks at every body every few frames (limb speeds, world bounds); benchmarks turn it off.
   bool watchBodies = true;
-  // Called once shortly after the throw, with the level in flight and drawing on (benchmarks
-  // measure the drawn frame there).
+  // Called once half a real second after the throw (or at the end of a run without one), with
+  // the level in flight and drawing on (benchmarks measure the drawn frame there).
   std::function<void()> atMidRun;
 };
 

@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
   }
 
   auto printTry = [lv](int i, const goalplayer::Settings& s, const goalplayer::Outcome& o) {
-    std::printf("level %d try %d %s: %s\n", lv, i + 1, goalplayer::Describe(s).c_str(), goalplayer::Describe(o).c_str());
+    std::printf("level %d try %d %s: %s\n", lv, i + 1, goalplayer::Describe(s).c_str(),
+                goalplayer::Describe(o).c_str());
     std::fflush(stdout);
   };
 
@@ -131,7 +132,8 @@ int main(int argc, char** argv) {
     options.onTry = printTry;
     const goalplayer::CentreResult r = goalplayer::Centre(lv, s, options);
     std::printf("%s after %d tries: %s, %d of %d neighbours complete it too (%s)\n",
-                r.completed ? "CENTRE" : "MISSED", r.tries, goalplayer::Describe(r.settings).c_str(), r.neighboursCompleted,
+                r.completed ? "CENTRE" : "MISSED", r.tries, goalplayer::Describe(r.settings).c_str(),
+                r.neighboursCompleted,
                 r.neighbours, goalplayer::Describe(r.outcome).c_str());
     return r.completed ? 0 : 1;
   }
