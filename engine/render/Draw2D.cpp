@@ -192,7 +192,7 @@ bool IsSoftware(SDL_Renderer* r) {
   return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-// Mean pixel area of the blended triangles drawn through the white pixel; larger ones cost less
+// Pixel area of the blended triangles drawn through the white pixel; larger ones cost less
 // through the software renderer's scratch surface (measured with bench/render's BM_Shape).
 constexpr float kSmallTriangle = 32.f;
 
@@ -244,25 +244,27 @@ void SubmitSpans(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, std::vector<
     w = h = 1 << 20;
   const float right = static_cast<float>(w) + 1, bottom = static_cast<float>(h) + 1;
   SDL_Texture* const blendTexture = BlendTexture(r);
-  thread_local std::vector<int> kept;
+  thread_local std::vector<int> kept, small;
   for (const SpanOfIndices& s : spans) {
     kept.clear();
-    float area = 0;
+    small.clear();
     for (size_t k = s.begin; k + 2 < s.end; k += 3) {
       const SDL_FPoint a = v[idx[k]].position, b = v[idx[k + 1]].position, c = v[idx[k + 2]].position;
       if (std::max({a.x, b.x, c.x}) < -1 || std::max({a.y, b.y, c.y}) < -1 || std::min({a.x, b.x, c.x}) > right ||
           std::min({a.y, b.y, c.y}) > bottom)
         continue;
-      kept.insert(kept.end(), {idx[k], idx[k + 1], idx[k + 2]});
-      area += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+      // Small blended triangles (rims, dots) through the white pixel: a textured triangle costs
+      // less to set up but more per pixel it covers (every vertex's texture coordinate is (0, 0),
+      // the white pixel's). The triangles of one span do not overlap, so their order is free.
+      const float area = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+      std::vector<int>& to = s.blend && blendTexture && area < kSmallTriangle ? small : kept;
+      to.insert(to.end(), {idx[k], idx[k + 1], idx[k + 2]});
     }
-    if (kept.empty()) continue;
     SDL_SetRenderDrawBlendMode(r, s.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    // Small blended triangles (rims, dots) through the white pixel: a textured triangle costs
-    // less to set up but more per pixel it covers (every vertex's texture coordinate is (0, 0),
-    // the white pixel's).
-    const bool small = area < kSmallTriangle * static_cast<float>(kept.size() / 3);
-    SDL_RenderGeometry(r, s.blend && small ? blendTexture : nullptr, v.data(), static_cast<int>(v.size()), kept.data(), static_cast<int>(kept.size()));
+    if (!kept.empty())
+      SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), kept.data(), static_cast<int>(kept.size()));
+    if (!small.empty())
+      SDL_RenderGeometry(r, blendTexture, v.data(), static_cast<int>(v.size()), small.data(), static_cast<int>(small.size()));
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
