@@ -25,18 +25,21 @@ void BM_LevelRun(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   goalplayer::PlayOptions options;
   options.watchBodies = false;
-  double game = 0, wall = 0;
+  double game = 0, wall = 0, cpu = 0;
   bool finished = true;
   for (auto _ : state) {
     // The run itself, from its first frame to the payout (the engine's start and the scene's
     // load are not part of it).
     const goalplayer::Outcome o = goalplayer::Play(level, kRun, options);
     wall += o.wallSeconds;
+    cpu += o.cpuSeconds;
     game += o.gameSeconds;
     finished = finished && o.finished;
   }
   if (!finished) state.SkipWithError("the run did not end by itself");
   state.counters["game_s_per_wall_s"] = game / wall;
+  // Game seconds per second of processor time: what the run costs on a machine shared with others.
+  state.counters["game_s_per_cpu_s"] = game / cpu;
   state.counters["game_s"] = game / static_cast<double>(state.iterations());
   state.counters["peak_rss_MiB"] = PeakRssMiB();
   state.SetLabel(content::levels::Level(level).key);

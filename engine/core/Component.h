@@ -2,6 +2,7 @@
 // A behaviour on a scene object. The engine calls the lifecycle hooks in the order of one
 // frame: Awake on creation, OnEnable/OnDisable, Start before the first step, FixedUpdate every
 // physics step, Update every frame, LateUpdate after all updates, OnDestroy once.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -48,14 +49,16 @@ class Component : public Object {
   bool HandlesMessage(std::string_view method) const;
   bool ReceiveMessage(std::string_view method, const std::string& argument);
 
-  // Lifecycle hooks
+  // Lifecycle hooks. The per-step and per-frame ones of this base class do nothing and note so
+  // the first time they run, and the engine stops calling them: an override runs every time
+  // (an override never calls these base versions, there is nothing in them to call).
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
+  virtual void Update() { idleHooks_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
   // Contacts and triggers, delivered by the physics layer after each step.
@@ -70,7 +73,10 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
   GameObject* owner_ = nullptr;
+  size_t engineSlot_ = 0;  // where the engine lists it
+  uint8_t idleHooks_ = 0;  // the hooks above found to be this base class's empty ones
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

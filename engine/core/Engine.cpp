@@ -28,6 +28,10 @@ uint64_t generation = 0;
 }
 uint64_t EngineGeneration() { return generation; }
 void NextEngineGeneration() { ++generation; }
+size_t NextTypeSlot() {
+  static size_t next = 0;
+  return next++;
+}
 }  // namespace detail
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -51,9 +55,11 @@ Engine::~Engine() {
   std::vector<GameObject*> roots = FindAllRoots();
   for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyNow(*it);
   objects_.clear();
+  emptyObjectSlots_ = 0;
   components_.clear();
+  ComponentsChanged();
   while (!modules_.empty()) modules_.pop_back();
-  moduleByType_.clear();
+  moduleBySlot_.clear();
   Preferences::Detach();
   if (current_ == this) current_ = nullptr;
 }
@@ -71,6 +77,7 @@ double Engine::realtimeSinceStartup() const {
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
   auto obj = std::make_unique<GameObject>(std::move(name));
   GameObject& ref = *obj;
+  ref.engineSlot_ = objects_.size();
   objects_.push_back(std::move(obj));
   if (parent) {
     ref.transform().SetParent(parent, false);
@@ -83,12 +90,14 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 std::vector<GameObject*> Engine::FindAllRoots() const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
-    if (!o->transform().parent()) out.push_back(o.get());
+    if (o && !o->transform().parent()) out.push_back(o.get());
   return out;
 }
 
 void Engine::Register(Component& c) {
+  c.engineSlot_ = components_.size();
   components_.push_back(&c);
+  ComponentsChanged();
   pendingStart_.push_back(Ref<Component>(&c));
   startsPending_ = true;
   if (buildDepth_ > 0) {
@@ -191,9 +200,7 @@ void Engine::DestroyComponentNow(Component* c) {
   }
   if (c->awoken_) c->OnDestroy();
   c->MarkDead();
-  auto it = std::find(components_.begin(), components_.end(), c);
-  if (it != components_.end()) *it = nullptr;
-  componentsDirty_ = true;
+  ForgetComponent(c);
   GameObject& o = *c->owner_;
   auto& list = o.components_;
   auto cit = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == c; });
@@ -224,17 +231,35 @@ void Engine::DestroyNow(GameObject* object) {
     Component* c = object->components_[i].get();
     if (c->awoken_) c->OnDestroy();
     c->MarkDead();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
+    ForgetComponent(c);
   }
-  componentsDirty_ = true;
   object->components_.clear();
   object->transform().DetachFromParent();
   for (Transform* child : object->transform().children()) child->parent_ = nullptr;
   object->transform_.children_.clear();
   object->MarkDead();
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& u) { return u.get() == object; });
-  if (it != objects_.end()) objects_.erase(it);
+  // The slot is left empty (the list keeps its creation order) and closed at the end of the frame.
+  const size_t slot = object->engineSlot_;
+  if (slot < objects_.size() && objects_[slot].get() == object) {
+    objects_[slot].reset();
+    ++emptyObjectSlots_;
+  }
+}
+
+void Engine::ForgetComponent(Component* c) {
+  const size_t slot = c->engineSlot_;
+  if (slot < components_.size() && components_[slot] == c) {
+    components_[slot] = nullptr;
+    componentsDirty_ = true;
+    ComponentsChanged();
+  }
+}
+
+void Engine::CompactObjects() {
+  if (emptyObjectSlots_ == 0) return;
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->engineSlot_ = i;
+  emptyObjectSlots_ = 0;
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -249,7 +274,7 @@ bool Engine::IsPersistent(const GameObject& object) const {
 
 GameObject* Engine::FindObject(std::string_view name, bool includeInactive) const {
   for (auto& o : objects_) {
-    if (o->destroyRequested_ || o->name() != name) continue;
+    if (!o || o->destroyRequested_ || o->name() != name) continue;
     if (includeInactive || o->activeInHierarchy()) return o.get();
   }
   return nullptr;
@@ -257,7 +282,7 @@ GameObject* Engine::FindObject(std::string_view name, bool includeInactive) cons
 
 GameObject* Engine::FindObjectWithTag(std::string_view tag) const {
   for (auto& o : objects_)
-    if (!o->destroyRequested_ && o->tag() == tag && o->activeInHierarchy()) return o.get();
+    if (o && !o->destroyRequested_ && o->tag() == tag && o->activeInHierarchy()) return o.get();
   return nullptr;
 }
 
@@ -298,19 +323,21 @@ void Engine::NotifySceneLoaded(Scene& scene) {
 }
 
 void Engine::CompactComponents() {
+  CompactObjects();
   if (!componentsDirty_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->engineSlot_ = i;
   componentsDirty_ = false;
 }
 
 // ---------------------------------------------------------------- frame
 
 template <class F>
-void Engine::ForEachComponent(F&& f) {
+void Engine::ForEachComponent(uint8_t hook, F&& f) {
   const size_t n = components_.size();  // components added during the pass wait for the next
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (!c || !c->started_ || c->destroyRequested_ || !c->enabled_) continue;
+    if (!c || (c->idleHooks_ & hook) || !c->started_ || c->destroyRequested_ || !c->enabled_) continue;
     if (!c->gameObject().activeInHierarchy()) continue;
     f(*c);
   }
@@ -398,7 +425,7 @@ void Engine::Frame(double realDeltaTime) {
     t.accumulator -= fixed;
     t.fixedTime += fixed;
     t.inFixedStep = true;
-    ForEachComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachComponent(Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     ForEachModule([&](EngineModule& m) { m.PhysicsStep(static_cast<float>(fixed)); });
     routines_.Tick(RoutineScheduler::Phase::FixedStep);
     t.inFixedStep = false;
@@ -408,13 +435,13 @@ void Engine::Frame(double realDeltaTime) {
 
   // 3. first frames, then per-frame calls
   FlushStarts();
-  ForEachComponent([](Component& c) { c.Update(); });
+  ForEachComponent(Component::kIdleUpdate, [](Component& c) { c.Update(); });
 
   // 4. routines
   routines_.Tick(RoutineScheduler::Phase::Update);
 
   // 5. after-frame calls, rendering, end of frame
-  ForEachComponent([](Component& c) { c.LateUpdate(); });
+  ForEachComponent(Component::kIdleLateUpdate, [](Component& c) { c.LateUpdate(); });
   ForEachModule([](EngineModule& m) { m.Render(); });
   routines_.Tick(RoutineScheduler::Phase::EndOfFrame);
   ForEachModule([](EngineModule& m) { m.FrameEnd(); });

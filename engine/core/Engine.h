@@ -20,12 +20,24 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 
 namespace eng {
+
+namespace detail {
+size_t NextTypeSlot();
+// A small number of its own for each type asked about (where the engine keeps its module or
+// its list of components).
+template <class T>
+size_t TypeSlot() {
+  static const size_t slot = NextTypeSlot();
+  return slot;
+}
+}  // namespace detail
 
 // A part of the engine that takes part in every frame. Modules run in ascending `order()`.
 class EngineModule {
@@ -110,7 +122,7 @@ class Engine {
   template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   GameObject* FindObject(std::string_view name, bool includeInactive = false) const;
   GameObject* FindObjectWithTag(std::string_view tag) const;
-  size_t objectCount() const { return objects_.size(); }
+  size_t objectCount() const { return objects_.size() - emptyObjectSlots_; }
   // Every root object of every loaded scene, in creation order.
   std::vector<GameObject*> FindAllRoots() const;
 
@@ -159,22 +171,36 @@ class Engine {
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* c);
   void DeliverPosts();
-  void CompactComponents();
+  void CompactComponents();  // closes the slots of destroyed components and objects
+  void CompactObjects();
+  void ForgetComponent(Component* c);
   void UnloadSceneObjects(Scene& scene);
   void NotifySceneLoaded(Scene& scene);
-  template <class F> void ForEachComponent(F&& f);
+  // Calls f on every running component, but not on those whose `hook` is known to do nothing.
+  template <class F> void ForEachComponent(uint8_t hook, F&& f);
   // Calls f on every module present when the pass starts; modules attached during the pass
   // (lazily, by the code a module calls) join from the next pass.
   template <class F> void ForEachModule(F&& f);
+  // The live components that are a T, in creation order; rebuilt after the component list
+  // changed (the scene-wide lookups run many times a frame over thousands of components).
+  template <class T> const std::vector<Component*>& ComponentsOfType() const;
+  void ComponentsChanged() { ++componentsVersion_; }
 
   static Engine* current_;
   EngineConfig config_;
   TimeState time_;
   std::vector<std::unique_ptr<EngineModule>> modules_;
-  std::unordered_map<std::type_index, EngineModule*> moduleByType_;
-  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<EngineModule*> moduleBySlot_;  // by detail::TypeSlot() of the module's type
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; empty where destroyed
+  size_t emptyObjectSlots_ = 0;
   std::vector<Component*> components_;  // creation order; null where destroyed
   bool componentsDirty_ = false;
+  uint64_t componentsVersion_ = 1;
+  struct TypeList {
+    uint64_t version = 0;
+    std::vector<Component*> components;
+  };
+  mutable std::vector<TypeList> typeLists_;  // by detail::TypeSlot() of the type
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<GameObject>> destroyObjects_;
@@ -203,7 +229,9 @@ template <class T, class... Args>
 T& Engine::AddModule(Args&&... args) {
   auto m = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *m;
-  moduleByType_[std::type_index(typeid(T))] = m.get();
+  const size_t slot = detail::TypeSlot<T>();
+  if (moduleBySlot_.size() <= slot) moduleBySlot_.resize(slot + 1, nullptr);
+  moduleBySlot_[slot] = m.get();
   modules_.push_back(std::move(m));
   std::stable_sort(modules_.begin(), modules_.end(), [](auto& a, auto& b) { return a->order() < b->order(); });
   return ref;
@@ -211,18 +239,29 @@ T& Engine::AddModule(Args&&... args) {
 
 template <class T>
 T* Engine::GetModule() const {
-  auto it = moduleByType_.find(std::type_index(typeid(T)));
-  return it == moduleByType_.end() ? nullptr : static_cast<T*>(it->second);
+  const size_t slot = detail::TypeSlot<T>();
+  return slot < moduleBySlot_.size() ? static_cast<T*>(moduleBySlot_[slot]) : nullptr;
+}
+
+template <class T>
+const std::vector<Component*>& Engine::ComponentsOfType() const {
+  const size_t slot = detail::TypeSlot<T>();
+  if (typeLists_.size() <= slot) typeLists_.resize(slot + 1);
+  TypeList& list = typeLists_[slot];
+  if (list.version != componentsVersion_) {
+    list.components.clear();
+    for (Component* c : components_)
+      if (c && ComponentCast<T>(c)) list.components.push_back(c);
+    list.version = componentsVersion_;
+  }
+  return list.components;
 }
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-  for (Component* c : components_) {
-    if (!c) continue;
-    if (auto* t = dynamic_cast<T*>(c)) {
-      if (c->destroyRequested_) continue;
-      if (includeInactive || c->gameObject().activeInHierarchy()) return t;
-    }
+  for (Component* c : ComponentsOfType<T>()) {
+    if (c->destroyRequested_) continue;
+    if (includeInactive || c->gameObject().activeInHierarchy()) return ComponentCast<T>(c);
   }
   return nullptr;
 }
@@ -230,12 +269,9 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  for (Component* c : components_) {
-    if (!c) continue;
-    if (auto* t = dynamic_cast<T*>(c)) {
-      if (c->destroyRequested_) continue;
-      if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(t);
-    }
+  for (Component* c : ComponentsOfType<T>()) {
+    if (c->destroyRequested_) continue;
+    if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(ComponentCast<T>(c));
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 
@@ -76,6 +77,7 @@ class GameObject : public Object {
   bool destroyRequested_ = false;
   bool persistent_ = false;
   Scene* scene_ = nullptr;  // set on root objects
+  size_t engineSlot_ = 0;   // where the engine lists it
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -91,7 +93,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -99,7 +101,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -119,7 +121,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   for (const GameObject* o : objs)
     for (const auto& c : o->components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
   return out;
 }
 

@@ -10,6 +10,7 @@ Transform::Transform(GameObject& owner) : owner_(&owner) { ShareToken(owner); }
 
 void Transform::Touch() {
   ++version_;
+  ++poseEpoch_;
   hasChanged = true;
 }
 

@@ -71,6 +71,8 @@ class Transform : public Object {
 
   // Bumped whenever this node's local pose changes (its own, not its ancestors').
   uint64_t version() const { return version_; }
+  // Bumped whenever any node's local pose changes: equal readings mean that no node moved.
+  static uint64_t poseEpoch() { return poseEpoch_; }
   // Set on every change of the local pose; users clear it.
   bool hasChanged = false;
 
@@ -87,6 +89,7 @@ class Transform : public Object {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   uint64_t version_ = 0;
+  static inline uint64_t poseEpoch_ = 1;
 };
 
 }  // namespace eng

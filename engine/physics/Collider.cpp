@@ -92,6 +92,7 @@ void Collider::Attach() {
   } else {
     rb->colliders_.push_back(Ref<Collider>(this));
     rb->massDirty_ = true;
+    w.impl().massPending = true;
   }
   ShapeList shapes;
   BuildShapes(shapes, frame);
@@ -126,6 +127,7 @@ void Collider::Detach() {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<Collider>& r) { return r.get() == this || !r; }),
                list.end());
     rb->massDirty_ = true;
+    if (w) w->impl().massPending = true;
   }
   body_ = {};
 }

@@ -156,6 +156,10 @@ void PhysicsWorld::Impl::SortBodies() {
 
 void PhysicsWorld::SyncTransforms() {
   Impl& m = *impl_;
+  // No node anywhere moved since the last pass: every body and static collider still matches
+  // its node (queries and pushes between steps come here one after another).
+  const uint64_t epoch = Transform::poseEpoch();
+  if (m.syncedEpoch == epoch) return;
   for (Rigidbody* rb : m.bodies) {
     if (!rb->body_) continue;
     Transform& t = rb->transform();
@@ -180,6 +184,7 @@ void PhysicsWorld::SyncTransforms() {
     c->staticBody_->SetTransform(f.xf.p, f.xf.q.GetAngle());
     c->syncedStamp_ = stamp;
   }
+  m.syncedEpoch = epoch;
 }
 
 void PhysicsWorld::Flush() {
@@ -208,8 +213,11 @@ void PhysicsWorld::Flush() {
       if (j->joint_) j->joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(j);
     }
   }
-  for (Rigidbody* rb : m.bodies)
-    if (rb->massDirty_) rb->ApplyMass();
+  if (m.massPending) {
+    m.massPending = false;
+    for (Rigidbody* rb : m.bodies)
+      if (rb->massDirty_) rb->ApplyMass();
+  }
   if (!m.bodiesSorted) m.SortBodies();
   m.flushing = false;
 }

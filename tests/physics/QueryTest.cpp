@@ -112,3 +112,31 @@ TEST_F(PhysicsTest, ClosestPointAndBoundsFollowTheShape) {
   edge.SetPoints({{20, 0}, {24, 0}, {24, 4}});
   EXPECT_NEAR(Vec3::Distance(edge.ClosestPoint({26, 2, 0}), {24, 2, 0}), 0, 0.02f);
 }
+
+// Queries between steps follow nodes that game code moved, also through a moved parent, and
+// repeated queries with nothing moved in between answer alike.
+TEST_F(PhysicsTest, QueriesFollowNodesMovedBetweenThem) {
+  GameObject& holder = CreateObject("holder");
+  Rigidbody& ball = Ball({0, 5, 0});
+  ball.SetIsKinematic(true);
+  ball.transform().SetParent(&holder.transform());
+  Collider& wall = StaticBox("wall", {8, 5, 0}, {1, 4, 1});
+  auto hitX = [] {
+    RaycastHit hit;
+    return Physics::Raycast({-5, 5, 0}, {1, 0, 0}, hit, 50) ? hit.point.x : 1e9f;
+  };
+  EXPECT_NEAR(hitX(), -0.5f, 1e-3f);
+  EXPECT_NEAR(hitX(), -0.5f, 1e-3f);
+  ball.transform().SetPosition({2, 5, 0});
+  EXPECT_NEAR(hitX(), 1.5f, 1e-3f);
+  holder.transform().SetPosition({1, 0, 0});  // the parent carries the ball along
+  EXPECT_NEAR(hitX(), 2.5f, 1e-3f);
+  holder.transform().SetPosition({0, -3, 0});  // out of the ray's way: the wall is next
+  EXPECT_NEAR(hitX(), 7.5f, 1e-3f);
+  EXPECT_EQ(Names(Physics::OverlapSphere({2, 2, 0}, 0.2f)), (std::vector<std::string>{"ball"}));
+  wall.transform().SetPosition({8, 20, 0});  // a static collider moved away
+  EXPECT_EQ(hitX(), 1e9f);
+  Steps(1);
+  EXPECT_EQ(hitX(), 1e9f);
+  EXPECT_NEAR(ball.position().y, 2, 1e-4f);
+}

@@ -1,5 +1,6 @@
 #include "tools/goalplayer/GoalPlayer.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -177,6 +178,13 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
   using eng::Input::KeyCode;
   const auto started = std::chrono::steady_clock::now();
   auto wallSince = [&started] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+  // The processor time of this thread, which a loaded machine does not inflate.
+  auto threadSeconds = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  };
+  const double cpuStarted = threadSeconds();
   Watch watch;
   bool pressed = false, released = false;
   double throwSeenAt = -1, finishedAt = -1;
@@ -225,6 +233,7 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
       out.finished = true;
       out.gameSeconds = eng::Time::time();
       out.wallSeconds = wallSince();
+      out.cpuSeconds = threadSeconds() - cpuStarted;
       eng::Input::ClearScript();
       if (options.endPanelShot.empty()) break;
       if (device) device->SetDrawing(true);
@@ -232,6 +241,7 @@ Outcome Play(int level, const Settings& settings, const PlayOptions& options) {
     if (finishedAt < 0 && eng::Time::time() > options.maxGameSeconds) {
       out.gameSeconds = eng::Time::time();
       out.wallSeconds = wallSince();
+      out.cpuSeconds = threadSeconds() - cpuStarted;
       break;
     }
     if (finishedAt >= 0 && real >= finishedAt + kEndPanelDelay) {

@@ -28,6 +28,7 @@ struct Outcome {
   bool hasGoal = false;
   double gameSeconds = 0;        // game time when the run ended (or the limit)
   double wallSeconds = 0;        // wall time the run took, from its first frame to its end
+  double cpuSeconds = 0;         // the same span in processor time of the playing thread
   float airTime = 0, maxHeight = 0, maxDistance = 0;
   int fractures = 0, money = 0;
   bool finite = true;            // every statistic and body position stayed a finite number
