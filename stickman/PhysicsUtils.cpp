@@ -51,17 +51,29 @@ float PhysicsUtils::GetSignedAngle(eng::Vec2 direction) {
   return WrapSigned(90.f - a);
 }
 
+PhysicsUtils::SkeletonMatch PhysicsUtils::MatchOf(const StickmanAnimationController& animationController) {
+  SkeletonMatch m;
+  StickmanAnimationLimb* root = StickmanSkeletonUtils::GetSkeletonAnimationLimb(animationController, "spine0");
+  m.S = root ? root->GetLimbTransform()->localRotation() : eng::Quat::identity();
+  m.E = eng::Rz(180.f - eng::Z(m.S));
+  m.pose = animationController.posesHolder.GetPose(animationController.currentAppliedPoseName);
+  return m;
+}
+
 void PhysicsUtils::MatchJointWithTransform(const JointAngleCalculationInfo& info, const std::string& limbName,
                                            const StickmanAnimationController& animationController) {
+  MatchJointWithTransform(info, limbName, MatchOf(animationController));
+}
+
+void PhysicsUtils::MatchJointWithTransform(const JointAngleCalculationInfo& info, const std::string& limbName,
+                                           const SkeletonMatch& skeleton) {
   eng::HingeJoint* joint = info.joint.get();
   eng::Transform* target = info.targetTransform.get();
   if (!joint || !target) return;
   eng::JointSpring spring = joint->spring();
 
-  StickmanAnimationLimb* root = StickmanSkeletonUtils::GetSkeletonAnimationLimb(animationController, "spine0");
-  const eng::Quat S = root ? root->GetLimbTransform()->localRotation() : eng::Quat::identity();
-  const float s = eng::Z(S);
-  const eng::Quat E = eng::Rz(180.f - s);
+  const eng::Quat S = skeleton.S;
+  const eng::Quat E = skeleton.E;
   const eng::Quat T = target->localRotation();
 
   const bool arms = limbName.find("arm2") != std::string::npos || limbName.find("leg3") != std::string::npos;
@@ -74,7 +86,7 @@ void PhysicsUtils::MatchJointWithTransform(const JointAngleCalculationInfo& info
   const float offset = info.worldAngleToZeroAngle + GetSignedAngle(info.startTargetLocalRotation, info.startJointRotation);
   float targetAngle = c(eng::Z(B) + offset);
 
-  if (const StickmanSkeletonPose* pose = animationController.posesHolder.GetPose(animationController.currentAppliedPoseName)) {
+  if (const StickmanSkeletonPose* pose = skeleton.pose) {
     if (pose->angleJointsGroup == "left" &&
         (limbName.find("leg3") != std::string::npos || limbName.find("arm1") != std::string::npos))
       targetAngle = ArmsClampAngle(eng::Z(T * E * S) + offset);

@@ -49,6 +49,14 @@ class PhysicsUtils {
 
   static void MatchJointWithTransform(const JointAngleCalculationInfo& info, const std::string& limbName,
                                       const StickmanAnimationController& animationController);
+  // What every limb's match reads of the whole skeleton, looked up once for all of them.
+  struct SkeletonMatch {
+    eng::Quat S, E;                          // the pelvis twin's rotation, and the mirror from it
+    const StickmanSkeletonPose* pose = nullptr;  // the pose applied now
+  };
+  static SkeletonMatch MatchOf(const StickmanAnimationController& animationController);
+  static void MatchJointWithTransform(const JointAngleCalculationInfo& info, const std::string& limbName,
+                                      const SkeletonMatch& skeleton);
   static void MatchJointWithTransform(eng::HingeJoint& joint, const eng::Transform& target);
 
   // |relative velocity| * |impulse| * 5.

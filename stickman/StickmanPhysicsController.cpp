@@ -225,9 +225,10 @@ void StickmanPhysicsController::MatchJointsInfo() {
 void StickmanPhysicsController::MatchJointsWithAnimation() {
   StickmanAnimationController* anim = AnimationController();
   if (!anim) return;
+  const PhysicsUtils::SkeletonMatch skeleton = PhysicsUtils::MatchOf(*anim);
   for (auto& limb : physicsLimbs) {
     if (!limb || limb->GetPhysicsLimbType() != PhysicsLimbType::child || !limb->hj) continue;
-    PhysicsUtils::MatchJointWithTransform(limb->jointAngleCalculationInfo, limb->GetLimbName(), *anim);
+    PhysicsUtils::MatchJointWithTransform(limb->jointAngleCalculationInfo, limb->GetLimbName(), skeleton);
   }
 }
 

@@ -73,10 +73,12 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  friend class RoutineScheduler;
   static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
   GameObject* owner_ = nullptr;
   size_t engineSlot_ = 0;  // where the engine lists it
   uint8_t idleHooks_ = 0;  // the hooks above found to be this base class's empty ones
+  bool startedRoutines_ = false;  // some routine was ever started for it
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

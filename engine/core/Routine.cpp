@@ -137,13 +137,14 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   h.promise().state = s.get();
   s->stack.push_back(h);
   states_.push_back(s);
-  Resume(s);  // the first step runs inside the start
+  if (owner) owner->startedRoutines_ = true;
+  Resume(s.get());  // the first step runs inside the start
   RoutineHandle handle(s);
   Collect();
   return handle;
 }
 
-void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& s) {
+void RoutineScheduler::Resume(detail::RoutineState* s) {
   if (s->finished || s->stopRequested || s->stack.empty() || s->running) return;
   s->running = true;
   s->wait = detail::WaitKind::None;
@@ -154,9 +155,12 @@ void RoutineScheduler::Resume(const std::shared_ptr<detail::RoutineState>& s) {
 }
 
 void RoutineScheduler::Tick(Phase phase) {
-  auto snapshot = states_;
+  // Routines started during the tick wait for the next one; none leaves the list before its end.
+  const size_t n = states_.size();
   const int64_t frame = Time::frameCount();
-  for (auto& s : snapshot) {
+  ++ticking_;
+  for (size_t i = 0; i < n; ++i) {
+    detail::RoutineState* s = states_[i].get();
     if (s->finished || s->stopRequested || s->running) continue;
     if (s->ownerToken && !s->ownerToken->alive) { s->stopRequested = true; continue; }
     bool ready = false;
@@ -177,10 +181,16 @@ void RoutineScheduler::Tick(Phase phase) {
     }
     if (ready) Resume(s);
   }
+  --ticking_;
   Collect();
 }
 
 void RoutineScheduler::Collect() {
+  if (ticking_ > 0) {
+    collectPending_ = true;
+    return;
+  }
+  collectPending_ = false;
   // Frames of finished or stopped routines are freed here, never while they run.
   for (auto& s : states_)
     if ((s->finished || s->stopRequested) && !s->running) s->DestroyFrames();
@@ -190,9 +200,15 @@ void RoutineScheduler::Collect() {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
+  // Most components never start a routine (this runs for every one destroyed or deactivated).
+  if (owner && !owner->startedRoutines_) return;
+  bool any = false;
   for (auto& s : states_)
-    if (s->owner == owner) s->stopRequested = true;
-  Collect();
+    if (s->owner == owner && !s->stopRequested) {
+      s->stopRequested = true;
+      any = true;
+    }
+  if (any) Collect();
 }
 
 void RoutineScheduler::StopAll() {

@@ -166,10 +166,14 @@ class RoutineScheduler {
   size_t count() const { return states_.size(); }
 
  private:
-  void Resume(const std::shared_ptr<detail::RoutineState>& s);
+  void Resume(detail::RoutineState* s);
+  // Frees finished and stopped routines; while a tick runs, that waits for its end (so that the
+  // tick walks the list in place).
   void Collect();
   std::vector<std::shared_ptr<detail::RoutineState>> states_;
   uint64_t nextId_ = 1;
+  int ticking_ = 0;
+  bool collectPending_ = false;
 };
 
 }  // namespace eng
