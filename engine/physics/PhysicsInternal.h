@@ -124,6 +124,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   static Vec3 PreStepVelocity(const Rigidbody& body);
   void WritePoses();
   void UpdateStamps();
+  template <class PoseOf> bool WriteDrawnPoses(PoseOf&& pose);
   void SortBodies();
 
   PhysicsWorld& owner;
@@ -148,6 +149,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   uint64_t syncedEpoch = 0;
   // Some body's colliders changed since the last flush: its mass waits to be recomputed.
   bool massPending = false;
+  std::vector<char> inStep;  // scratch of WriteDrawnPoses, one entry per body
   bool flushing = false;
 };
 

@@ -235,18 +235,35 @@ void PhysicsWorld::Impl::UpdateStamps() {
     if (rb->body_) rb->syncedStamp_ = PoseStamp(rb->transform());
 }
 
+// Writes a pose chosen by `pose` into the node of every interpolating body that is in step with
+// its node. Bodies in step before the pass count as in step after it (a body's node also moves
+// when an interpolating body above it is written); a node that game code moved since the last
+// step keeps its old stamp, so that the next step or query teleports its body there.
+template <class PoseOf>
+bool PhysicsWorld::Impl::WriteDrawnPoses(PoseOf&& pose) {
+  inStep.resize(bodies.size());
+  for (size_t i = 0; i < bodies.size(); ++i)
+    inStep[i] = bodies[i]->body_ && PoseStamp(bodies[i]->transform()) == bodies[i]->syncedStamp_;
+  bool any = false;
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    Rigidbody* rb = bodies[i];
+    if (!inStep[i] || rb->interpolation_ != RigidbodyInterpolation::Interpolate) continue;
+    const Rigidbody::Pose p = pose(*rb);
+    rb->transform().SetPositionAndRotation({p.x, p.y, rb->z_}, Rz(p.angle * kRad2Deg) * rb->tilt_);
+    any = true;
+  }
+  if (any)
+    for (size_t i = 0; i < bodies.size(); ++i)
+      if (inStep[i]) bodies[i]->syncedStamp_ = PoseStamp(bodies[i]->transform());
+  return any;
+}
+
 void PhysicsWorld::FrameBegin() {
   // Physics-step code reads the simulated pose, not the drawn one.
   Impl& m = *impl_;
   if (!m.interpolatedWritten) return;
   m.interpolatedWritten = false;
-  for (Rigidbody* rb : m.bodies) {
-    if (!rb->body_ || rb->interpolation_ != RigidbodyInterpolation::Interpolate) continue;
-    if (PoseStamp(rb->transform()) != rb->syncedStamp_) continue;  // moved by game code
-    const auto& c = rb->cur_;
-    rb->transform().SetPositionAndRotation({c.x, c.y, rb->z_}, Rz(c.angle * kRad2Deg) * rb->tilt_);
-  }
-  m.UpdateStamps();
+  m.WriteDrawnPoses([](const Rigidbody& rb) { return rb.cur_; });
 }
 
 void PhysicsWorld::FixedStepsDone() {
@@ -254,20 +271,11 @@ void PhysicsWorld::FixedStepsDone() {
   float fixed = Time::fixedDeltaTime();
   float alpha = fixed > 0 ? static_cast<float>(Engine::Get().time().accumulator / fixed) : 1.f;
   alpha = std::clamp(alpha, 0.f, 1.f);
-  bool any = false;
-  for (Rigidbody* rb : m.bodies) {
-    if (!rb->body_ || rb->interpolation_ != RigidbodyInterpolation::Interpolate) continue;
-    if (PoseStamp(rb->transform()) != rb->syncedStamp_) continue;
-    const auto &a = rb->prev_, &b = rb->cur_;
-    float x = a.x + (b.x - a.x) * alpha, y = a.y + (b.y - a.y) * alpha;
-    float ang = a.angle + WrapPi(b.angle - a.angle) * alpha;
-    rb->transform().SetPositionAndRotation({x, y, rb->z_}, Rz(ang * kRad2Deg) * rb->tilt_);
-    any = true;
-  }
-  if (any) {
-    m.UpdateStamps();
-    m.interpolatedWritten = true;
-  }
+  m.interpolatedWritten |= m.WriteDrawnPoses([alpha](const Rigidbody& rb) {
+    const auto &a = rb.prev_, &b = rb.cur_;
+    return Rigidbody::Pose{a.x + (b.x - a.x) * alpha, a.y + (b.y - a.y) * alpha,
+                           a.angle + WrapPi(b.angle - a.angle) * alpha};
+  });
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {

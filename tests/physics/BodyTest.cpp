@@ -210,6 +210,77 @@ TEST(PhysicsInterpolation, DrawsBetweenStepsWhileStepCodeSeesTheSimulatedPose) {
   Physics::SetGravity({0, -9.81f, 0});
 }
 
+namespace {
+// Moves its node to `target` in its Update when armed: game code teleporting a body mid-frame.
+struct Teleporter : Component {
+  Vec3 target;
+  bool armed = false;
+  void Update() override {
+    if (!armed) return;
+    armed = false;
+    transform().SetPosition(target);
+  }
+};
+}  // namespace
+
+// A node put somewhere by game code carries its body there with no explicit sync, whatever the
+// phase of the frame against the steps, whether the body interpolates or only a neighbour does,
+// and also while the game is paused.
+TEST(PhysicsInterpolation, ANodeMovedByGameCodeTakesItsBodyAlongWithoutASync) {
+  struct Case {
+    double frameTime;
+    bool interpolate;  // the moved body itself, or only its neighbour
+    bool fromUpdate;   // in a component's Update, or between frames
+    int pausedFrames;  // frames at time scale 0 right after the move
+  };
+  const Case cases[] = {
+      {0.02, true, false, 0},  {0.01, true, false, 0},  {0.005, true, false, 0}, {0.03, true, false, 0},
+      {0.01, true, true, 0},   {0.005, true, true, 0},  {0.01, false, false, 0}, {0.005, false, true, 0},
+      {0.01, true, false, 3},  {0.005, true, true, 5},  {0.01, false, false, 4},
+  };
+  for (const Case& k : cases) {
+    for (int phase = 0; phase < 4; ++phase) {  // frames run before the move
+      SCOPED_TRACE(testing::Message() << "frame " << k.frameTime << " s, interpolate " << k.interpolate
+                                      << ", from Update " << k.fromUpdate << ", paused " << k.pausedFrames
+                                      << ", after frame " << phase);
+      EngineConfig c;
+      c.headlessFrameTime = k.frameTime;
+      Engine engine(c);
+      Physics::SetGravity({0, 0, 0});
+      auto ball = [](Vec3 at, bool smooth) -> Rigidbody& {
+        GameObject& o = CreateObject("ball");
+        o.transform().SetPosition(at);
+        o.AddComponent<SphereCollider>();
+        auto& rb = o.AddComponent<Rigidbody>();
+        if (smooth) rb.SetInterpolation(RigidbodyInterpolation::Interpolate);
+        return rb;
+      };
+      Rigidbody& moved = ball({0, 0, 0}, k.interpolate);
+      Rigidbody& neighbour = ball({0, 5, 0}, true);
+      neighbour.SetVelocity({10, 0, 0});
+      auto& teleporter = moved.gameObject().AddComponent<Teleporter>();
+      teleporter.target = {40, -3, 0};
+      engine.RunFrames(3 + phase);
+      if (k.fromUpdate) {
+        teleporter.armed = true;
+      } else {
+        moved.transform().SetPosition(teleporter.target);
+      }
+      if (k.pausedFrames > 0) {
+        engine.Frame();  // the move happens in this frame when made from Update
+        Time::SetTimeScale(0);
+        engine.RunFrames(k.pausedFrames);
+        EXPECT_EQ(moved.transform().position(), teleporter.target) << "held still while paused";
+        Time::SetTimeScale(1);
+      }
+      engine.RunGameSeconds(0.1);
+      EXPECT_EQ(moved.position(), teleporter.target) << "the body went where its node was put";
+      EXPECT_EQ(moved.transform().position(), teleporter.target) << "and its node stayed there";
+      EXPECT_GT(neighbour.position().x, 1) << "the neighbour kept moving";
+    }
+  }
+}
+
 TEST_F(PhysicsTest, RestingBodiesSleepReportStillnessAndWakeWhenPushed) {
   Ground(0);
   Rigidbody& box = Box({0, 0.5f, 0}, {1, 1, 1});
