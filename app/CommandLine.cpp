@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/FloatText.h"
+
 namespace app {
 namespace {
 
@@ -23,29 +25,7 @@ bool ParseUnsigned(const std::string& s, uint64_t& out) {
 
 // A plain decimal number ("12", "-0.5", "1.5e3"): no blanks, no hexadecimal, no "inf" or "nan",
 // the same strictness as the integer options.
-bool ParseDouble(const std::string& s, double& out) {
-  size_t i = 0;
-  auto digits = [&] {
-    const size_t start = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    return i - start;
-  };
-  if (i < s.size() && s[i] == '-') ++i;
-  size_t mantissa = digits();
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    if (digits() == 0) return false;
-  }
-  if (i != s.size()) return false;
-  out = std::strtod(s.c_str(), nullptr);
-  return std::isfinite(out);
-}
+bool ParseDouble(const std::string& s, double& out) { return eng::ParseDecimal(s, out); }
 
 // "ramp=R,press=T1,release=T2", every part optional.
 bool ParseAutoplay(const std::string& s, Autoplay& a, std::string& error) {

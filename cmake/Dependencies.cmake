@@ -2,6 +2,9 @@
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
+# Header-only, so that the web build compiles them with the engine.
+find_package(fmt REQUIRED)
+find_package(FastFloat REQUIRED)
 find_package(box2d QUIET)
 if(NOT box2d_FOUND)
   find_library(BOX2D_LIB box2d REQUIRED)

@@ -11,6 +11,8 @@ PACKAGES=(
   libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
   # video: encoding (replay export, test clips) and decoding (the promotion video)
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  # number text both ways, exact and locale-free ({fmt} writes, fast_float reads)
+  libfmt-dev libfast-float-dev
   # fonts for Latin, Cyrillic and Chinese text
   fonts-dejavu-core fonts-wqy-microhei
   # tests and benchmarks; a real X display for the window smoke test; clang's libFuzzer

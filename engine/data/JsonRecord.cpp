@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Files.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 
 namespace eng::json::detail {
@@ -34,11 +35,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 double ShortestDouble(float value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (ec != std::errc()) return value;
   double out = value;
-  std::from_chars(buffer, end, out);
+  if (std::isfinite(value)) ParseDecimal(ShortestText(value), out);
   return out;
 }
 

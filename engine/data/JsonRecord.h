@@ -11,7 +11,6 @@
 // text. Malformed text, a member of the wrong type, or a number its member cannot hold (out of
 // range, or with a fraction for an integer) maps to nothing with one log line.
 // Writing: members in declaration order, indented by four blanks when pretty.
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -72,7 +71,15 @@ void ReadInto(const nlohmann::json& v, M& member) {
   } else if constexpr (std::is_floating_point_v<M>) {
     if (!v.is_number()) v.get_to(member);  // throws: not a number
     const double d = v.template get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<M>::max())) OutOfRange(v);
+    if (!std::isfinite(d)) OutOfRange(v);
+    if constexpr (sizeof(M) < sizeof(double)) {
+      // Anything that rounds to a finite M: the shortest text of the largest float reads as a
+      // double a little above it. Half a unit of the last place beyond the largest value rounds
+      // to infinity.
+      using L = std::numeric_limits<M>;
+      const double beyond = static_cast<double>(L::max()) + std::ldexp(1.0, L::max_exponent - L::digits - 1);
+      if (std::fabs(d) >= beyond) OutOfRange(v);
+    }
     member = static_cast<M>(d);
   } else if constexpr (IsVector<M>::value) {
     if (!v.is_array()) throw std::invalid_argument(std::string("expected an array, found ") + v.type_name());

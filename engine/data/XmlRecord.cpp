@@ -1,9 +1,11 @@
 #include "engine/data/XmlRecord.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/Files.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 
 namespace eng::xml {
@@ -96,10 +98,7 @@ std::string_view Trim(std::string_view text) {
 std::string FormatFloat(double value, bool singlePrecision) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-  char buffer[64];
-  auto r = singlePrecision ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value))
-                           : std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string s(buffer, r.ptr);
+  std::string s = singlePrecision ? ShortestText(static_cast<float>(value)) : ShortestText(value);
   for (char& c : s)
     if (c == 'e') c = 'E';
   return s;
@@ -112,7 +111,7 @@ bool ParseFloat(std::string_view text, double& out) {
   if (text == "NaN") { out = NAN; return true; }
   if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   if (text.empty()) return false;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  auto [end, ec] = ReadFloatText(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
 }
 

@@ -19,7 +19,6 @@
 // Writing: UTF-8 with an XML declaration, two blanks per level, "\r\n" line ends (also for line
 // breaks inside values).
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <limits>

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -84,6 +88,29 @@ TEST(JsonRecord, WritingIsCompactOrIndented) {
   // Text that is not valid UTF-8 is written with replacement characters, not dropped.
   s.lockURL = "bad \xC3 byte";
   EXPECT_NE(json::ToJson(s).find("bad \xEF\xBF\xBD byte"), std::string::npos);
+}
+
+// A float member is written as its shortest text, read back as the same float.
+TEST(JsonRecord, FloatMembersKeepTheirShortestText) {
+  using F = std::numeric_limits<float>;
+  const std::pair<float, const char*> cases[] = {
+      {0.1f, "0.1"},          {-0.f, "-0.0"},          {F::max(), "3.4028235e+38"}, {F::min(), "1.1754944e-38"},
+      {F::denorm_min(), "1e-45"}, {1e5f, "100000.0"}, {123456789.f, "123456792.0"}, {1.f / 3, "0.33333334"},
+      {2.5e-7f, "2.5e-07"},
+  };
+  for (auto [value, text] : cases) {
+    Settings s;
+    s.volume = value;
+    const std::string written = json::ToJson(s);
+    EXPECT_NE(written.find(std::string("\"volume\":") + text + "}"), std::string::npos) << written;
+    std::optional<Settings> back = json::FromJson<Settings>(written);
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(back->volume, value) << text;
+    EXPECT_EQ(std::signbit(back->volume), std::signbit(value)) << text;
+  }
+  // Past the largest float's rounding range the member cannot hold the number.
+  EXPECT_FALSE(json::FromJson<Settings>(R"({"volume": 3.4028236e+38})"));
+  EXPECT_FALSE(json::FromJson<Settings>(R"({"volume": -3.4028236e+38})"));
 }
 
 TEST(JsonRecord, NestedRecordsAndListsRoundTrip) {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <string>
+#include <utility>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -233,6 +236,54 @@ TEST(XmlRecord, NumbersAreInvariantAndPrimitiveListsUseTypeNames) {
   ASSERT_TRUE(back);
   EXPECT_TRUE(back->b);
   EXPECT_EQ(back->d, 1e20);
+}
+
+// The numbers of the stored documents keep their form: the shortest text that reads back
+// exactly, with a capital E; the forms the reader took before still read, the rest do not.
+TEST(XmlRecord, NumberTextKeepsItsFormBothWays) {
+  using F = std::numeric_limits<float>;
+  using D = std::numeric_limits<double>;
+  const std::pair<float, const char*> floats[] = {
+      {-0.f, "-0"},           {F::max(), "3.4028235E+38"}, {F::min(), "1.1754944E-38"}, {F::denorm_min(), "1E-45"},
+      {1e5f, "1E+05"},        {123456789.f, "123456792"},  {2.5e-7f, "2.5E-07"},       {1.f / 3, "0.33333334"},
+  };
+  for (auto [value, text] : floats) {
+    Numbers n;
+    n.f = value;
+    EXPECT_NE(xml::ToXml(n).find(std::string("<f>") + text + "</f>"), std::string::npos) << text;
+    std::optional<Numbers> back = xml::FromXml<Numbers>(xml::ToXml(n));
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(std::signbit(back->f), std::signbit(value)) << text;
+    EXPECT_EQ(back->f, value) << text;
+  }
+  const std::pair<double, const char*> doubles[] = {
+      {0.1 + 0.2, "0.30000000000000004"}, {D::max(), "1.7976931348623157E+308"}, {D::min(), "2.2250738585072014E-308"},
+      {D::denorm_min(), "5E-324"},        {1e22, "1E+22"},                        {123456789012345680.0, "123456789012345680"},
+      {-INFINITY, "-INF"},
+  };
+  for (auto [value, text] : doubles) {
+    Numbers n;
+    n.d = value;
+    EXPECT_NE(xml::ToXml(n).find(std::string("<d>") + text + "</d>"), std::string::npos) << text;
+    std::optional<Numbers> back = xml::FromXml<Numbers>(xml::ToXml(n));
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(back->d, value) << text;
+  }
+  const std::pair<const char*, double> read[] = {
+      {" 1.5 ", 1.5}, {"+2", 2}, {"1e3", 1000}, {"-.5", -0.5}, {"INF", INFINITY}, {"-INF", -INFINITY}, {"inf", INFINITY},
+  };
+  for (auto [text, value] : read) {
+    std::optional<Numbers> back = xml::FromXml<Numbers>(std::string("<Numbers><d>") + text + "</d></Numbers>");
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(back->d, value) << text;
+  }
+  for (const char* text : {"NaN", "nan"}) {
+    std::optional<Numbers> back = xml::FromXml<Numbers>(std::string("<Numbers><d>") + text + "</d></Numbers>");
+    ASSERT_TRUE(back) << text;
+    EXPECT_TRUE(std::isnan(back->d)) << text;
+  }
+  for (const char* text : {"1e", "0x1p3", "1,5", "1e400", "1e-400", "++1", "1.5.2", ""})
+    EXPECT_FALSE(xml::FromXml<Numbers>(std::string("<Numbers><d>") + text + "</d></Numbers>")) << text;
 }
 
 TEST(XmlRecord, DownloadedDocumentsAreStoredInTheHouseForm) {
