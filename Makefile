@@ -6,7 +6,7 @@ TEST_BUILD ?= build-test
 DEMO_DIR ?= out/demo
 
 .PHONY: deps configure build run demo test bench fuzz fuzz-build soak campaign-build gallery campaign-soak campaign-search \
-  clean
+  web-check clean
 
 deps:
 	./tools/install-deps.sh
@@ -38,6 +38,11 @@ test: deps
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(CI_FUZZ_SECONDS)
+
+# The engine modules the web build takes over unchanged, compiled with Debian's Emscripten (em++
+# and its libc++ 13) as a check; not part of `make test`. Needs `apt-get install emscripten`.
+web-check: deps
+	./tools/web-check.sh build-web-check $(JOBS)
 
 # Fuzzing with clang's libFuzzer in its own build folder: every target in fuzz/ for FUZZ_SECONDS
 # each, starting from its seeds in fuzz/corpus/ (`make test` runs each for CI_FUZZ_SECONDS).

@@ -24,19 +24,19 @@ void RoutineState::DestroyFrames() {
 
 }  // namespace detail
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   detail::RoutineState* s = p.state;
   if (p.parent) {
     // A nested routine ended: drop its frame and continue the caller.
-    std::coroutine_handle<> parent = p.parent;
+    coro::coroutine_handle<> parent = p.parent;
     if (s && !s->stack.empty() && s->stack.back() == h) s->stack.pop_back();
     h.destroy();
     return parent;
   }
   if (s) s->finished = true;
-  return std::noop_coroutine();
+  return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -63,7 +63,7 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
   detail::RoutineState* s = parent.promise().state;
   child.promise().state = s;
   child.promise().parent = parent;
@@ -87,43 +87,43 @@ static void SetWait(detail::RoutineState* s, detail::WaitKind kind) {
   s->frameMark = Time::frameCount();
 }
 
-void WaitFrames::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void WaitFrames::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
   auto* s = StateOf(h);
   SetWait(s, detail::WaitKind::Frames);
   s->frames = n;
 }
 
-void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void WaitSeconds::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
   auto* s = StateOf(h);
   SetWait(s, detail::WaitKind::GameTime);
   s->until = Time::time() + seconds;
 }
 
-void WaitRealSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void WaitRealSeconds::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
   auto* s = StateOf(h);
   SetWait(s, detail::WaitKind::RealTime);
   s->until = Time::unscaledTime() + seconds;
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+void WaitUntil::await_suspend(coro::coroutine_handle<Routine::promise_type> h) {
   auto* s = StateOf(h);
   SetWait(s, detail::WaitKind::Condition);
   s->condition = std::move(predicate);
   s->conditionValue = true;
 }
 
-void WaitWhile::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+void WaitWhile::await_suspend(coro::coroutine_handle<Routine::promise_type> h) {
   auto* s = StateOf(h);
   SetWait(s, detail::WaitKind::Condition);
   s->condition = std::move(predicate);
   s->conditionValue = false;
 }
 
-void WaitEndOfFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void WaitEndOfFrame::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
   SetWait(StateOf(h), detail::WaitKind::EndOfFrame);
 }
 
-void WaitFixedStep::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void WaitFixedStep::await_suspend(coro::coroutine_handle<Routine::promise_type> h) const {
   SetWait(StateOf(h), detail::WaitKind::FixedStep);
 }
 
@@ -149,7 +149,7 @@ void RoutineScheduler::Resume(detail::RoutineState* s) {
   s->running = true;
   s->wait = detail::WaitKind::None;
   s->condition = nullptr;
-  std::coroutine_handle<> top = s->stack.back();
+  coro::coroutine_handle<> top = s->stack.back();
   top.resume();
   s->running = false;
 }

@@ -6,12 +6,12 @@
 //
 // Write routines as member functions or free functions taking their inputs by value: a lambda
 // coroutine's captures die with the lambda object.
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 
 namespace eng {
@@ -23,7 +23,7 @@ namespace detail {
 enum class WaitKind { None, Frames, GameTime, RealTime, Condition, EndOfFrame, FixedStep };
 
 struct RoutineState {
-  std::vector<std::coroutine_handle<>> stack;  // innermost last
+  std::vector<coro::coroutine_handle<>> stack;  // innermost last
   WaitKind wait = WaitKind::None;
   int64_t frameMark = 0;  // frame count at which the wait was set
   int64_t frames = 0;     // for Frames: resume when frameCount >= frameMark + frames
@@ -46,19 +46,19 @@ class Routine {
  public:
   struct promise_type {
     detail::RoutineState* state = nullptr;
-    std::coroutine_handle<> parent;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::coroutine_handle<> parent;
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}
@@ -75,7 +75,7 @@ class Routine {
   struct NestedAwaiter {
     Handle child;
     bool await_ready() const noexcept { return !child; }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
     void await_resume() const noexcept {}
   };
   NestedAwaiter operator co_await() && { return NestedAwaiter{release()}; }
@@ -102,7 +102,7 @@ namespace detail {
 struct WaitBase {
   bool await_ready() const noexcept { return false; }
   void await_resume() const noexcept {}
-  static RoutineState* StateOf(std::coroutine_handle<Routine::promise_type> h) { return h.promise().state; }
+  static RoutineState* StateOf(coro::coroutine_handle<Routine::promise_type> h) { return h.promise().state; }
 };
 }  // namespace detail
 
@@ -111,7 +111,7 @@ struct WaitFrames : detail::WaitBase {
   int64_t n;
   explicit WaitFrames(int64_t frames = 1) : n(frames) {}
   bool await_ready() const noexcept { return n <= 0; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const;
 };
 inline WaitFrames NextFrame() { return WaitFrames(1); }
 
@@ -120,14 +120,14 @@ inline WaitFrames NextFrame() { return WaitFrames(1); }
 struct WaitSeconds : detail::WaitBase {
   float seconds;
   explicit WaitSeconds(float s) : seconds(s) {}
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const;
 };
 
 // The same in real time (ignores the time scale).
 struct WaitRealSeconds : detail::WaitBase {
   float seconds;
   explicit WaitRealSeconds(float s) : seconds(s) {}
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const;
 };
 
 // Resume in the first frame (checked after the per-frame calls) at which the predicate holds.
@@ -135,24 +135,24 @@ struct WaitUntil : detail::WaitBase {
   std::function<bool()> predicate;
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   bool await_ready() const { return predicate && predicate(); }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h);
 };
 
 struct WaitWhile : detail::WaitBase {
   std::function<bool()> predicate;
   explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
   bool await_ready() const { return !predicate || !predicate(); }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h);
 };
 
 // Resume after this frame's rendering.
 struct WaitEndOfFrame : detail::WaitBase {
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const;
 };
 
 // Resume after the next physics step.
 struct WaitFixedStep : detail::WaitBase {
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_suspend(coro::coroutine_handle<Routine::promise_type> h) const;
 };
 
 // Runs every started routine at its phase of the frame. Owned by the Engine.
