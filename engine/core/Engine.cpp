@@ -353,25 +353,33 @@ void Engine::ForEachModule(F&& f) {
 
 void Engine::FlushStarts() {
   // Waiting components (on inactive objects, disabled) are looked at again only after something
-  // was created, enabled or activated.
-  if (pendingStart_.empty() || !startsPending_) return;
-  startsPending_ = false;
-  auto pending = std::move(pendingStart_);
-  pendingStart_.clear();
-  std::vector<Ref<Component>> keep;
-  for (auto& r : pending) {
-    Component* c = r.get();
-    if (!c || c->started_) continue;
-    if (!c->awoken_ || !c->isActiveAndEnabled() || c->destroyRequested_) {
-      keep.push_back(r);
-      continue;
+  // was created, enabled or activated. Components created by Start calls start in the same
+  // flush, behind the ones that made them, so that a spawner's whole spawn is set up before the
+  // next physics step; a Start that keeps creating starters is cut off after kMaxRounds rounds
+  // (the rest start at the next flush).
+  constexpr int kMaxRounds = 64;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    if (pendingStart_.empty() || !startsPending_) return;
+    startsPending_ = false;
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    std::vector<Ref<Component>> keep;
+    for (auto& r : pending) {
+      Component* c = r.get();
+      if (!c || c->started_) continue;
+      if (!c->awoken_ || !c->isActiveAndEnabled() || c->destroyRequested_) {
+        keep.push_back(r);
+        continue;
+      }
+      c->started_ = true;
+      c->Start();
     }
-    c->started_ = true;
-    c->Start();
+    // Components created by Start calls join the list behind the ones still waiting.
+    keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_ = std::move(keep);
   }
-  // Components created by Start calls join the list behind the ones still waiting.
-  keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_ = std::move(keep);
+  if (startsPending_ && !pendingStart_.empty())
+    LogWarning("Start calls kept creating components for ", kMaxRounds, " rounds; the rest start later");
 }
 
 void Engine::PostToMainThread(std::function<void()> action) {
@@ -417,15 +425,18 @@ void Engine::Frame(double realDeltaTime) {
   ForEachModule([](EngineModule& m) { m.FrameBegin(); });
   DeliverPosts();
 
-  // 2. physics steps in game time
-  FlushStarts();
+  // 2. physics steps in game time. Whatever was created before a step moves anything (during
+  // input, in the last frame's updates, by the step before in its contact calls and fixed-step
+  // routines, or by this step's physics-step calls) has had its first-frame call.
   t.accumulator += t.deltaTime;
   const double fixed = t.fixedDeltaTime;
   while (t.accumulator >= fixed - 1e-9) {
+    FlushStarts();
     t.accumulator -= fixed;
     t.fixedTime += fixed;
     t.inFixedStep = true;
     ForEachComponent(Component::kIdleFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+    FlushStarts();
     ForEachModule([&](EngineModule& m) { m.PhysicsStep(static_cast<float>(fixed)); });
     routines_.Tick(RoutineScheduler::Phase::FixedStep);
     t.inFixedStep = false;

@@ -2,11 +2,11 @@
 // The engine: owns every scene object, runs the frame in the order the game assumes, and hosts
 // the modules (physics, rendering, audio, input...) that plug into the frame.
 //
-// One frame:
+// One frame (every component has its Start before the first physics step that moves it):
 //  1. modules' FrameBegin (input), main-thread posts and host messages
-//  2. fixed steps: FixedUpdate of every component, modules' PhysicsStep, fixed-step routines;
-//     then modules' FixedStepsDone once
-//  3. Start of new components, then Update of every component
+//  2. fixed steps: Start of new components, FixedUpdate of every component, Start of those it
+//     made, modules' PhysicsStep, fixed-step routines; then modules' FixedStepsDone once
+//  3. Start of new components (and of those their Starts make), then Update of every component
 //  4. routines
 //  5. LateUpdate, modules' Render, end-of-frame routines, modules' FrameEnd
 //  6. destroys take effect; a requested scene load happens

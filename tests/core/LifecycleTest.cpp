@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
 
 using namespace eng;
 
@@ -56,6 +60,107 @@ TEST_F(LifecycleTest, StartComesBeforeFirstUpdateAndFixedUpdate) {
   EXPECT_EQ(calls.back(), "r.Start");
   EXPECT_EQ(r.updates, 1);
   EXPECT_EQ(r.fixedUpdates, 2);
+}
+
+namespace {
+// Where in the frame a new component is made.
+enum class SpawnAt { Input, Post, Update, LateUpdate, FixedUpdate, FixedRoutine, StartOfStart, EndOfFrame };
+
+// Says "step" on every physics step and can make something in its input phase.
+struct StepNotes : EngineModule {
+  std::function<void()> onInput;
+  void FrameBegin() override {
+    if (auto f = std::exchange(onInput, nullptr)) f();
+  }
+  void PhysicsStep(float) override { Note("step"); }
+};
+
+void MakeSpawned() {
+  Engine::BuildScope build;  // named before its Awake
+  CreateObject("spawned").AddComponent<Recorder>().tagName = "s";
+}
+
+// Makes the spawned component once, from the phase it is told; `depth` spawners deep when the
+// phase is a Start (a spawner whose Start makes a spawner whose Start makes the component).
+struct Spawner : Component {
+  SpawnAt at = SpawnAt::Update;
+  int depth = 0;
+  bool done = false;
+  bool Once() { return !std::exchange(done, true); }
+  void Start() override {
+    if (at == SpawnAt::StartOfStart && Once()) {
+      if (depth > 0) {
+        auto& next = CreateObject("spawner").AddComponent<Spawner>();
+        next.at = at;
+        next.depth = depth - 1;
+      } else {
+        MakeSpawned();
+      }
+    }
+    if (at == SpawnAt::FixedRoutine) StartRoutine(InStep());
+    if (at == SpawnAt::EndOfFrame) StartRoutine(AtEnd());
+  }
+  void Update() override {
+    if (at == SpawnAt::Update && Once()) MakeSpawned();
+    if (at == SpawnAt::Post && Once()) Engine::Get().PostToMainThread(MakeSpawned);
+  }
+  void LateUpdate() override {
+    if (at == SpawnAt::LateUpdate && Once()) MakeSpawned();
+  }
+  void FixedUpdate() override {
+    if (at == SpawnAt::FixedUpdate && Once()) MakeSpawned();
+  }
+  Routine InStep() {
+    co_await WaitFixedStep{};
+    MakeSpawned();
+  }
+  Routine AtEnd() {
+    co_await WaitEndOfFrame{};
+    MakeSpawned();
+  }
+};
+}  // namespace
+
+// Whenever in a frame a component is made, its Start runs before the next physics step (which
+// would otherwise move its bodies before Start set them up), and before its first Update.
+TEST_F(LifecycleTest, EverythingMadeInAFrameStartsBeforeTheNextPhysicsStep) {
+  const SpawnAt phases[] = {SpawnAt::Input,       SpawnAt::Post,         SpawnAt::Update,
+                            SpawnAt::LateUpdate,  SpawnAt::FixedUpdate,  SpawnAt::FixedRoutine,
+                            SpawnAt::StartOfStart, SpawnAt::EndOfFrame};
+  auto& notes = engine.AddModule<StepNotes>();
+  for (double frame : {0.01, 0.02, 0.05}) {  // half a step, one step, two and a half steps
+    for (SpawnAt at : phases) {
+      for (int depth : {0, 2}) {
+        if (depth > 0 && at != SpawnAt::StartOfStart) continue;
+        SCOPED_TRACE(testing::Message() << "frame " << frame << " s, phase " << static_cast<int>(at) << ", depth "
+                                        << depth);
+        calls.clear();
+        if (at == SpawnAt::Input) {
+          notes.onInput = MakeSpawned;
+        } else {
+          auto& spawner = CreateObject("spawner").AddComponent<Spawner>();
+          spawner.at = at;
+          spawner.depth = depth;
+        }
+        Ref<Recorder> spawned;
+        for (int i = 0; i < 10 && !spawned; ++i) {
+          engine.Frame(frame);
+          if (GameObject* o = engine.FindObject("spawned")) spawned = Ref<Recorder>(o->GetComponent<Recorder>());
+        }
+        ASSERT_TRUE(spawned) << "nothing was made";
+        engine.Frame(frame);
+        engine.Frame(frame);
+        const auto awake = std::find(calls.begin(), calls.end(), "s.Awake");
+        ASSERT_NE(awake, calls.end());
+        const auto start = std::find(awake, calls.end(), "s.Start");
+        ASSERT_NE(start, calls.end()) << "never started";
+        EXPECT_EQ(std::find(awake, start, "step"), start) << "a physics step ran before Start";
+        EXPECT_GT(spawned->updates, 0);
+        for (const char* name : {"spawned", "spawner"})
+          while (GameObject* o = engine.FindObject(name)) engine.DestroyImmediate(o);
+      }
+    }
+  }
 }
 
 TEST_F(LifecycleTest, DeferredDestroyEmptiesRefsAtFrameEndAndCallsOnDestroyOnce) {
