@@ -247,28 +247,24 @@ TEST(XmlRecord, NumberTextKeepsItsFormBothWays) {
       {-0.f, "-0"},           {F::max(), "3.4028235E+38"}, {F::min(), "1.1754944E-38"}, {F::denorm_min(), "1E-45"},
       {1e5f, "1E+05"},        {123456789.f, "123456792"},  {2.5e-7f, "2.5E-07"},       {1.f / 3, "0.33333334"},
   };
-  for (auto [value, text] : floats) {
-    Numbers n;
-    n.f = value;
-    EXPECT_NE(xml::ToXml(n).find(std::string("<f>") + text + "</f>"), std::string::npos) << text;
-    std::optional<Numbers> back = xml::FromXml<Numbers>(xml::ToXml(n));
-    ASSERT_TRUE(back) << text;
-    EXPECT_EQ(std::signbit(back->f), std::signbit(value)) << text;
-    EXPECT_EQ(back->f, value) << text;
-  }
   const std::pair<double, const char*> doubles[] = {
       {0.1 + 0.2, "0.30000000000000004"}, {D::max(), "1.7976931348623157E+308"}, {D::min(), "2.2250738585072014E-308"},
       {D::denorm_min(), "5E-324"},        {1e22, "1E+22"},                        {123456789012345680.0, "123456789012345680"},
       {-INFINITY, "-INF"},
   };
-  for (auto [value, text] : doubles) {
+  // Written in its form, read back as the same value (the sign of zero too).
+  auto roundTrip = [](auto member, const std::string& tag, auto value, const std::string& text) {
     Numbers n;
-    n.d = value;
-    EXPECT_NE(xml::ToXml(n).find(std::string("<d>") + text + "</d>"), std::string::npos) << text;
-    std::optional<Numbers> back = xml::FromXml<Numbers>(xml::ToXml(n));
+    n.*member = value;
+    const std::string written = xml::ToXml(n);
+    EXPECT_NE(written.find("<" + tag + ">" + text + "</" + tag + ">"), std::string::npos) << text;
+    std::optional<Numbers> back = xml::FromXml<Numbers>(written);
     ASSERT_TRUE(back) << text;
-    EXPECT_EQ(back->d, value) << text;
-  }
+    EXPECT_EQ((*back).*member, value) << text;
+    EXPECT_EQ(std::signbit((*back).*member), std::signbit(value)) << text;
+  };
+  for (auto [value, text] : floats) roundTrip(&Numbers::f, "f", value, text);
+  for (auto [value, text] : doubles) roundTrip(&Numbers::d, "d", value, text);
   const std::pair<const char*, double> read[] = {
       {" 1.5 ", 1.5}, {"+2", 2}, {"1e3", 1000}, {"-.5", -0.5}, {"INF", INFINITY}, {"-INF", -INFINITY}, {"inf", INFINITY},
   };
