@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -166,7 +167,7 @@ void ReplayScreen::RestoreBodies() {
     eng::Rigidbody* rb = b.body.get();
     if (!rb) continue;
     Hide(b, false);
-    rb->transform().SetPositionAndRotation(rb->position(), rb->rotation());
+    eng::Physics::ShowPose(*rb, rb->position(), rb->rotation());
   }
   bodies_.clear();
 }
@@ -213,7 +214,7 @@ void ReplayScreen::ApplyPoses() {
       y += (q.y - y) * blend;
       angle += WrapPi(AngleOf(q) - angle) * blend;
     }
-    rb->transform().SetPositionAndRotation({x, y, body.z}, eng::Rz(angle * eng::kRad2Deg));
+    eng::Physics::ShowPose(*rb, {x, y, body.z}, eng::Rz(angle * eng::kRad2Deg));
     ++placed_;
   }
 }

@@ -220,5 +220,7 @@ void SyncTransforms() {
   if (auto* w = PhysicsWorld::TryGet()) w->Flush();
 }
 
+void ShowPose(Rigidbody& body, Vec3 position, Quat rotation) { PhysicsWorld::Impl::ShowPose(body, position, rotation); }
+
 }  // namespace Physics
 }  // namespace eng

@@ -77,5 +77,10 @@ bool GetIgnoreLayerCollision(int layer1, int layer2);
 // Pushes transforms that game code moved onto their bodies now (otherwise done before each step).
 void SyncTransforms();
 
+// Draws the body at a pose without moving it (a replay showing recorded poses): its node shows the
+// pose, while the body keeps its simulated pose and takes no teleport from this move; bodies under
+// the node go along on screen only too. The next step writes the simulated poses back.
+void ShowPose(Rigidbody& body, Vec3 position, Quat rotation);
+
 }  // namespace Physics
 }  // namespace eng

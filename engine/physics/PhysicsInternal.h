@@ -125,6 +125,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   void WritePoses();
   void UpdateStamps();
   template <class PoseOf> bool WriteDrawnPoses(PoseOf&& pose);
+  static void ShowPose(Rigidbody& body, Vec3 position, Quat rotation);
   void SortBodies();
 
   PhysicsWorld& owner;

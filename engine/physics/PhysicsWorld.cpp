@@ -258,6 +258,16 @@ bool PhysicsWorld::Impl::WriteDrawnPoses(PoseOf&& pose) {
   return any;
 }
 
+void PhysicsWorld::Impl::ShowPose(Rigidbody& body, Vec3 position, Quat rotation) {
+  std::vector<Rigidbody*> moved = body.gameObject().GetComponentsInChildren<Rigidbody>(true);
+  std::vector<char> wasInStep(moved.size());
+  for (size_t i = 0; i < moved.size(); ++i)
+    wasInStep[i] = moved[i]->body_ && PoseStamp(moved[i]->transform()) == moved[i]->syncedStamp_;
+  body.transform().SetPositionAndRotation(position, rotation);
+  for (size_t i = 0; i < moved.size(); ++i)
+    if (wasInStep[i]) moved[i]->syncedStamp_ = PoseStamp(moved[i]->transform());
+}
+
 void PhysicsWorld::FrameBegin() {
   // Physics-step code reads the simulated pose, not the drawn one.
   Impl& m = *impl_;

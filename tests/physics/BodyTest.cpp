@@ -281,6 +281,42 @@ TEST(PhysicsInterpolation, ANodeMovedByGameCodeTakesItsBodyAlongWithoutASync) {
   }
 }
 
+// A pose only shown (a replay drawing recorded poses while the game stands still) leaves the
+// body where it was simulated, through paused frames and queries; the next step draws it there.
+TEST(PhysicsInterpolation, AShownPoseLeavesTheBodyWhereItWasSimulated) {
+  for (bool interpolate : {false, true}) {
+    SCOPED_TRACE(interpolate ? "interpolating" : "plain");
+    EngineConfig c;
+    c.headlessFrameTime = 0.01;
+    Engine engine(c);
+    Physics::SetGravity({0, 0, 0});
+    GameObject& o = CreateObject("ball");
+    o.AddComponent<SphereCollider>();
+    auto& rb = o.AddComponent<Rigidbody>();
+    if (interpolate) rb.SetInterpolation(RigidbodyInterpolation::Interpolate);
+    GameObject& child = CreateObject("ball's weight", &o.transform());
+    child.transform().SetLocalPosition({1, 0, 0});
+    child.AddComponent<SphereCollider>();
+    auto& childBody = child.AddComponent<Rigidbody>();
+    engine.RunFrames(4);
+    const Vec3 simulated = rb.position(), childSimulated = childBody.position();
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 5; ++i) {
+      Physics::ShowPose(rb, {30, 4, 0}, Rz(90));
+      EXPECT_EQ(o.transform().position(), Vec3(30, 4, 0));
+      Physics::Raycast({30, 10, 0}, Vec3::down());
+      engine.Frame();
+      EXPECT_EQ(rb.position(), simulated);
+      EXPECT_EQ(childBody.position(), childSimulated) << "the body under it stayed too";
+    }
+    Time::SetTimeScale(1);
+    engine.RunGameSeconds(0.05);
+    EXPECT_EQ(rb.position(), simulated);
+    EXPECT_NEAR((o.transform().position() - simulated).magnitude(), 0, 1e-5f) << "drawn where it is again";
+  }
+  Physics::SetGravity({0, -9.81f, 0});
+}
+
 TEST_F(PhysicsTest, RestingBodiesSleepReportStillnessAndWakeWhenPushed) {
   Ground(0);
   Rigidbody& box = Box({0, 0.5f, 0}, {1, 1, 1});
