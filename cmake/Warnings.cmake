@@ -33,9 +33,11 @@ function(sh_content_sources)
   target_link_libraries(sh_content PUBLIC ${ARG_DEPS})
 endfunction()
 
-# sh_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# sh_test(name SOURCES ... DEPS ... [SHUFFLE_EXCLUDE test ...]): a GoogleTest executable registered
+# with CTest. SHUFFLE_EXCLUDE names tests left out of the whole-suite shuffled run (they still run on
+# their own); each use says which fault it waits for.
 function(sh_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;SHUFFLE_EXCLUDE" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -45,7 +47,12 @@ function(sh_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
   # ... and the whole suite in one process in a random order, so that no test leans on another.
   if(SH_TEST_SHUFFLED)
-    add_test(NAME ${name}.Shuffled COMMAND ${name} --gtest_shuffle --gtest_brief=1)
+    set(filter "")
+    if(ARG_SHUFFLE_EXCLUDE)
+      list(JOIN ARG_SHUFFLE_EXCLUDE ":" excluded)
+      set(filter "--gtest_filter=-${excluded}")
+    endif()
+    add_test(NAME ${name}.Shuffled COMMAND ${name} --gtest_shuffle --gtest_brief=1 ${filter})
     set_tests_properties(${name}.Shuffled PROPERTIES ENVIRONMENT "${env}")
   endif()
 endfunction()
