@@ -14,6 +14,7 @@ extern "C" {
 
 #include "engine/core/Log.h"
 #include "engine/video/VideoEncoder.h"
+#include "tests/support/ReadBackVideo.h"
 #include "tests/support/TempDir.h"
 #include "tests/video/TestClip.h"
 
@@ -34,46 +35,21 @@ struct Probe {
 // Decodes the whole file with plain FFmpeg calls (independent of the engine's decoder).
 Probe ProbeFile(const fs::path& path) {
   Probe p;
-  AVFormatContext* format = nullptr;
-  if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return p;
-  AVCodecContext* codec = nullptr;
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  const int index = avformat_find_stream_info(format, nullptr) >= 0
-                        ? av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)
-                        : -1;
-  if (index >= 0) {
-    const AVCodecParameters* par = format->streams[index]->codecpar;
-    p.codec = avcodec_get_name(par->codec_id);
-    p.width = par->width;
-    p.height = par->height;
-    const AVCodec* decoder = avcodec_find_decoder(par->codec_id);
-    codec = avcodec_alloc_context3(decoder);
-    avcodec_parameters_to_context(codec, par);
-    if (avcodec_open2(codec, decoder, nullptr) == 0) {
-      auto collect = [&] {
-        while (avcodec_receive_frame(codec, frame) == 0) {
-          ++p.frames;
-          std::vector<uint8_t> y(static_cast<size_t>(frame->width) * frame->height);
-          for (int r = 0; r < frame->height; ++r)
-            std::copy_n(frame->data[0] + static_cast<ptrdiff_t>(r) * frame->linesize[0], frame->width,
-                        y.begin() + static_cast<ptrdiff_t>(r) * frame->width);
-          p.luma.push_back(std::move(y));
-          av_frame_unref(frame);
-        }
-      };
-      while (av_read_frame(format, packet) >= 0) {
-        if (packet->stream_index == index && avcodec_send_packet(codec, packet) == 0) collect();
-        av_packet_unref(packet);
-      }
-      avcodec_send_packet(codec, nullptr);
-      collect();
-    }
-  }
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&codec);
-  avformat_close_input(&format);
+  testsupport::ReadBackVideo(
+      path,
+      [&](const AVStream& stream) {
+        p.codec = avcodec_get_name(stream.codecpar->codec_id);
+        p.width = stream.codecpar->width;
+        p.height = stream.codecpar->height;
+      },
+      [&](const AVFrame& frame, const AVStream&) {
+        ++p.frames;
+        std::vector<uint8_t> y(static_cast<size_t>(frame.width) * frame.height);
+        for (int r = 0; r < frame.height; ++r)
+          std::copy_n(frame.data[0] + static_cast<ptrdiff_t>(r) * frame.linesize[0], frame.width,
+                      y.begin() + static_cast<ptrdiff_t>(r) * frame.width);
+        p.luma.push_back(std::move(y));
+      });
   return p;
 }
 
