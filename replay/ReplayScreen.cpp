@@ -28,6 +28,7 @@
 #include "replay/RunRecorder.h"
 #include "stickman/StickmanPlayer.h"
 #include "ui/InGameCanvas.h"
+#include "vehicles/VehicleController.h"
 
 namespace sh::replay {
 namespace {
@@ -75,7 +76,7 @@ bool ReplayScreen::Open() {
   gone_ = rec.bodies().size();
   if (eng::PhysicsWorld* world = eng::PhysicsWorld::TryGet()) {
     for (eng::Rigidbody* rb : world->bodies()) {
-      const int64_t index = rec.FindBody(rb->instanceId());
+      const int64_t index = rec.FindBody(rb->gameObject().instanceId());
       if (index < 0) continue;
       Body& b = bodies_[static_cast<size_t>(index)];
       b.body = rb;
@@ -88,6 +89,7 @@ bool ReplayScreen::Open() {
       --gone_;
     }
   }
+  FindParts(rec);
   poseA_.assign(bodies_.size(), -1);
   poseB_.assign(bodies_.size(), -1);
 
@@ -161,9 +163,32 @@ void ReplayScreen::Close() {
   if (onClosed) onClosed();
 }
 
+void ReplayScreen::FindParts(const PoseRecording& rec) {
+  for (VehicleController* vehicle : eng::FindObjectsOfType<VehicleController>()) {
+    for (const WheelJoint& wheel : vehicle->wheels) {
+      eng::GameObject* visual = wheel.wheelCollision.get();
+      if (!visual || visual->GetComponent<eng::Rigidbody>()) continue;  // a loose wheel is a body
+      const int64_t index = rec.FindBody(visual->instanceId());
+      if (index < 0) continue;
+      Body& b = bodies_[static_cast<size_t>(index)];
+      if (b.body || b.part) continue;
+      eng::Transform& t = visual->transform();
+      b.part = &t;
+      b.partLocalPosition = t.localPosition();
+      b.partLocalRotation = t.localRotation();
+      b.z = t.position().z;
+      --gone_;
+    }
+  }
+}
+
 void ReplayScreen::RestoreBodies() {
   // Nothing was simulated meanwhile: each body's own pose is still the live one.
   for (Body& b : bodies_) {
+    if (eng::Transform* t = b.part.get()) {
+      t->SetLocalPosition(b.partLocalPosition);
+      t->SetLocalRotation(b.partLocalRotation);
+    }
     eng::Rigidbody* rb = b.body.get();
     if (!rb) continue;
     Hide(b, false);
@@ -199,13 +224,15 @@ void ReplayScreen::ApplyPoses() {
   for (size_t index = 0; index < bodies_.size(); ++index) {
     Body& body = bodies_[index];
     eng::Rigidbody* rb = body.body.get();
-    if (!rb) continue;
+    eng::Transform* part = rb ? nullptr : body.part.get();
+    if (!rb && !part) continue;
     if (poseA_[index] < 0) {  // not there at this moment
+      if (!rb) continue;      // a part is drawn with its vehicle's body
       Hide(body, true);
       ++hidden_;
       continue;
     }
-    Hide(body, false);
+    if (rb) Hide(body, false);
     const BodyPose& p = a[static_cast<size_t>(poseA_[index])];
     float x = p.x, y = p.y, angle = AngleOf(p);
     if (poseB_[index] >= 0) {
@@ -214,7 +241,12 @@ void ReplayScreen::ApplyPoses() {
       y += (q.y - y) * blend;
       angle += WrapPi(AngleOf(q) - angle) * blend;
     }
-    eng::Physics::ShowPose(*rb, {x, y, body.z}, eng::Rz(angle * eng::kRad2Deg));
+    // Bodies come before the parts riding on them in the recording, so a part is placed after
+    // the body that carries it.
+    if (rb)
+      eng::Physics::ShowPose(*rb, {x, y, body.z}, eng::Rz(angle * eng::kRad2Deg));
+    else
+      part->SetPositionAndRotation({x, y, body.z}, eng::Rz(angle * eng::kRad2Deg));
     ++placed_;
   }
 }

@@ -38,6 +38,7 @@ class Text;
 
 namespace sh::replay {
 
+class PoseRecording;
 class RunRecorder;
 
 class ReplayScreen : public eng::Component {
@@ -122,6 +123,11 @@ class ReplayScreen : public eng::Component {
  private:
   struct Body {
     eng::Ref<eng::Rigidbody> body;
+    // A recorded part without a body of its own (a drawn wheel still on its vehicle), placed
+    // directly and put back where it was when the screen closes.
+    eng::Ref<eng::Transform> part;
+    eng::Vec3 partLocalPosition;
+    eng::Quat partLocalRotation;
     float z = 0;
     std::vector<eng::Ref<eng::Renderer>> renderers;  // drawn for this body (not for a body under it)
     std::vector<bool> rendererWasEnabled;
@@ -129,6 +135,7 @@ class ReplayScreen : public eng::Component {
   };
   void ApplyPoses();
   void Hide(Body& b, bool hidden);
+  void FindParts(const PoseRecording& rec);
   void RestoreBodies();
   void ReadPointer();
   void UpdateCamera(float dt);

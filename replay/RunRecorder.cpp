@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "vehicles/VehicleController.h"
 
 namespace sh::replay {
 namespace {
@@ -70,10 +71,28 @@ void RunRecorder::RecordStep() {
     if (body->destroying()) continue;
     const uint64_t id = body->instanceId();
     Seen& seen = seen_[i];
-    if (seen.body != body || seen.instanceId != id) seen = {body, id, recording_->BodyIndex(id, body->gameObject().name())};
+    if (seen.body != body || seen.instanceId != id) {
+      const eng::GameObject& object = body->gameObject();
+      seen = {body, id, recording_->BodyIndex(object.instanceId(), object.name())};
+    }
     const eng::Vec3 p = body->position();
     const eng::Quat q = body->rotation();
     recording_->Add({seen.index, p.x, p.y, q.z, q.w});
+  }
+  RecordWheels();
+}
+
+void RunRecorder::RecordWheels() {
+  // A drawn wheel rides on its vehicle without a body of its own until it breaks off, and is the
+  // loose wheel's object afterwards: recorded under its object, its track runs on unbroken.
+  for (const sh::VehicleController* vehicle : eng::FindObjectsOfType<sh::VehicleController>()) {
+    for (const sh::WheelJoint& wheel : vehicle->wheels) {
+      const eng::GameObject* visual = wheel.wheelCollision.get();
+      eng::Vec3 p;
+      eng::Quat q;
+      if (!visual || !vehicle->VisualWheelPose(wheel, p, q)) continue;
+      recording_->Add({recording_->BodyIndex(visual->instanceId(), visual->name()), p.x, p.y, q.z, q.w});
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Records the pose of every active body after each physics step of the level into a bounded
 // PoseRecording (60 s of game time at 50 steps per second by default), and the particle effects
-// summoned in each step. The level kit puts one in
+// summoned in each step. Poses are kept under the body's object (so a drawn vehicle wheel, whose
+// pose is recorded as well, keeps one track when it breaks off and becomes a body). The level kit puts one in
 // every level; the replay screen and the tests read recording().
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,7 @@ class RunRecorder : public eng::Component {
  private:
   eng::Routine Record();
   void RecordStep();
+  void RecordWheels();
   std::unique_ptr<PoseRecording> recording_ = std::make_unique<PoseRecording>(RecordingLimits{1, 1});
   int64_t nextStep_ = 0;
   EffectTrack effects_;

@@ -106,6 +106,14 @@ void VehicleController::ApplyLocalPositionToVisuals(eng::WheelCollider& wheelCol
   t.GetChild(0)->SetPositionAndRotation(p, q * Quat::Euler(visualWheelRotation));
 }
 
+bool VehicleController::VisualWheelPose(const WheelJoint& wheel, Vec3& position, Quat& rotation) const {
+  const eng::WheelCollider* wc = wheel.wheelCollider.get();
+  if (wheel.detached || !wc) return false;
+  wc->GetWorldPose(position, rotation);
+  rotation = rotation * Quat::Euler(visualWheelRotation);
+  return true;
+}
+
 void VehicleController::ResolveWheelsCollision() {
   for (size_t i = 0; i < wheels.size() && i < wheelsVelocities.size(); ++i) {
     WheelJoint& w = wheels[i];

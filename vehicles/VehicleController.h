@@ -92,6 +92,9 @@ class VehicleController : public eng::Component {
 
   // The torque the motion step hands to the driven wheels (after nitro), for tools and tests.
   float currentMotorTorque() const { return currentTorque_; }
+  // Where the drawn wheel of a wheel still on the vehicle belongs now (its simulated pose, turned
+  // by `visualWheelRotation`); false for a wheel that came off or has no collider.
+  bool VisualWheelPose(const WheelJoint& wheel, eng::Vec3& position, eng::Quat& rotation) const;
 
   void Awake() override;
   void FixedUpdate() override;

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"
 #include "replay/PoseRecording.h"
 #include "replay/ReplayCursor.h"
 #include "replay/RunRecorder.h"
 #include "tests/levels/LevelScene.h"
+#include "vehicles/VehicleController.h"
 
 namespace {
 
@@ -20,15 +23,41 @@ using sh::replay::PoseRecording;
 using sh::replay::ReplayCursor;
 
 // The live pose of every active body, by instance id.
+// The live poses by object: every body, and every drawn wheel still riding on its vehicle.
 std::map<uint64_t, BodyPose> LivePoses() {
   std::map<uint64_t, BodyPose> out;
   for (eng::Rigidbody* b : eng::FindObjectsOfType<eng::Rigidbody>()) {
     const eng::Vec3 p = b->position();
     const eng::Quat q = b->rotation();
-    out[b->instanceId()] = {0, p.x, p.y, q.z, q.w};
+    out[b->gameObject().instanceId()] = {0, p.x, p.y, q.z, q.w};
   }
+  for (const sh::VehicleController* vehicle : eng::FindObjectsOfType<sh::VehicleController>())
+    for (const sh::WheelJoint& wheel : vehicle->wheels) {
+      eng::Vec3 p;
+      eng::Quat q;
+      if (wheel.wheelCollision && vehicle->VisualWheelPose(wheel, p, q))
+        out[wheel.wheelCollision->instanceId()] = {0, p.x, p.y, q.z, q.w};
+    }
   return out;
 }
+
+// Takes the live poses right after every 45th physics step, where the recorder takes its own (a
+// drawn wheel's pose hangs on its vehicle's node, which shows an in-between pose later in the frame).
+class StepSnapshots : public eng::Component {
+ public:
+  eng::Ref<sh::replay::RunRecorder> recorder;
+  std::map<int64_t, std::map<uint64_t, BodyPose>> seen;
+  void Start() override { StartRoutine(Take()); }
+
+ private:
+  eng::Routine Take() {
+    for (;;) {
+      co_await eng::WaitFixedStep{};
+      const sh::replay::RunRecorder* r = recorder.get();
+      if (r && r->stepsRecorded() > 0 && (r->stepsRecorded() - 1) % 45 == 0) seen[r->stepsRecorded() - 1] = LivePoses();
+    }
+  }
+};
 
 class RecordedLevel0 : public leveltest::LevelScene {};
 
@@ -39,14 +68,14 @@ TEST_F(RecordedLevel0, TheRecordingAtAStepHoldsTheBodiesPosesOfThatStep) {
   ASSERT_NE(recorder, nullptr) << "the level kit adds a recorder to every level";
   eng::Input::ScriptKey(eng::Input::KeyCode::Space, true);
   // Snapshots of the live bodies on the way up the ramp, into the barrier and in the crash.
-  std::map<int64_t, std::map<uint64_t, BodyPose>> seen;
+  auto& snapshots = eng::CreateObject("Snapshots").AddComponent<StepSnapshots>();
+  snapshots.recorder = recorder;
   bool wheelBroke = false;
   for (int frame = 0; frame < 60 * 14 && eng::Time::time() < 14; ++frame) {
-    const int64_t before = recorder->stepsRecorded();
     engine_->Frame();
     wheelBroke = wheelBroke || AnyWheelDetached();
-    if (frame % 45 == 0 && recorder->stepsRecorded() > before) seen[recorder->stepsRecorded() - 1] = LivePoses();
   }
+  const auto& seen = snapshots.seen;
   ASSERT_TRUE(wheelBroke) << "the run reached the barrier";
   ASSERT_GE(seen.size(), 10u);
   const PoseRecording& rec = recorder->recording();

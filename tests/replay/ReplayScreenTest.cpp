@@ -29,6 +29,7 @@
 #include "tests/levels/LevelScene.h"
 #include "tests/replay/DecodedVideo.h"
 #include "ui/InGameCanvas.h"
+#include "vehicles/VehicleController.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ class ReplayScreenTest : public leveltest::LevelScene {
   std::map<uint32_t, Pose> Shown() const {
     std::map<uint32_t, Pose> out;
     for (eng::Rigidbody* rb : eng::PhysicsWorld::Get().bodies()) {
-      const int64_t index = Recording().FindBody(rb->instanceId());
+      const int64_t index = Recording().FindBody(rb->gameObject().instanceId());
       if (index < 0) continue;
       const eng::Vec3 p = rb->transform().position();
       out[static_cast<uint32_t>(index)] = {p.x, p.y, AngleOf(rb->transform().rotation())};
@@ -158,6 +159,61 @@ TEST_F(ReplayScreenTest, ScrubbingTheTimelineShowsThePosesRecordedThen) {
     if (it == simulated.end()) continue;
     EXPECT_EQ(rb->position().x, it->second.x);
     EXPECT_EQ(rb->position().y, it->second.y);
+  }
+}
+
+// The drawn wheels have no body of their own until they break off; they must still turn up under
+// the vehicle on the ride to the ramp, and the one that broke keeps a single track.
+TEST_F(ReplayScreenTest, TheWheelsRideWithTheVehicleBeforeTheyBreakOff) {
+  PlayARun();
+  if (HasFatalFailure()) return;
+  auto* vehicle = eng::FindObjectOfType<sh::VehicleController>();
+  ASSERT_NE(vehicle, nullptr);
+  struct Wheel {
+    eng::GameObject* visual;
+    bool loose;
+    eng::Vec3 localPosition;
+  };
+  std::vector<Wheel> wheels;
+  for (const sh::WheelJoint& w : vehicle->wheels)
+    if (eng::GameObject* visual = w.wheelCollision.get())
+      wheels.push_back({visual, visual->GetComponent<eng::Rigidbody>() != nullptr, visual->transform().localPosition()});
+  ASSERT_GE(wheels.size(), 2u);
+  ASSERT_TRUE(std::any_of(wheels.begin(), wheels.end(), [](const Wheel& w) { return w.loose; }))
+      << "the barrier broke a wheel off";
+  eng::Rigidbody* chassis = vehicle->velocityTrackObject.get();
+  ASSERT_NE(chassis, nullptr);
+  PressReplay();
+  if (HasFatalFailure()) return;
+
+  if (Screen().cursor().playing()) Screen().TogglePlay();
+  const int64_t first = Recording().firstStep();
+  for (const int64_t step : {first + 5, first + 40}) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    Screen().ShowStep(step);
+    engine_->Frame();
+    const eng::Vec3 hull = chassis->transform().position();
+    for (const Wheel& w : wheels) {
+      SCOPED_TRACE(w.visual->name() + (w.loose ? " (came off later)" : ""));
+      const int64_t index = Recording().FindBody(w.visual->instanceId());
+      ASSERT_GE(index, 0) << "the wheel is recorded";
+      const BodyPose* pose = Recording().PoseOf(step, static_cast<uint32_t>(index));
+      ASSERT_NE(pose, nullptr) << "while it rode on the vehicle";
+      const eng::Vec3 at = w.visual->transform().position();
+      EXPECT_NEAR(at.x, pose->x, 1e-4f);
+      EXPECT_NEAR(at.y, pose->y, 1e-4f);
+      EXPECT_LT(std::hypot(at.x - hull.x, at.y - hull.y), 2.f) << "under its vehicle";
+      for (eng::Renderer* r : w.visual->GetComponentsInChildren<eng::Renderer>(true))
+        EXPECT_TRUE(r->enabled() && r->gameObject().activeInHierarchy()) << r->gameObject().name() << " is drawn";
+    }
+  }
+  SaveShot("replay-riding.png");
+  Screen().Close();
+  for (const Wheel& w : wheels) {
+    if (w.loose) continue;
+    const eng::Vec3 back = w.visual->transform().localPosition();
+    EXPECT_EQ(back.x, w.localPosition.x) << w.visual->name() << " is back on its vehicle";
+    EXPECT_EQ(back.y, w.localPosition.y);
   }
 }
 
