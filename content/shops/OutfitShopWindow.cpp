@@ -84,7 +84,7 @@ OutfitManager& BuildOutfitShop(GameObject& parent, CanvasManager& windows) {
   const char* captions[] = {"HEAD", "BODY", "LEGS"};
   for (int unit = 0; unit < 3; ++unit) {
     GameObject& row = Node(std::string(captions[unit]) + " Row", root,
-                           At(kTopRight, {-60, -120.f - static_cast<float>(unit) * 170.f}, {660, 156}));
+                           At(kTopRight, {-60, -110.f - static_cast<float>(unit) * 164.f}, {660, 150}));
     Panel(row).raycastTarget = false;
     Label(row, "Caption", captions[unit], look::text::kCaption, At(kTopLeft, {20, -6}, {200, 30}));
     // The arrows play the click through the slot's own operation.

@@ -21,6 +21,8 @@ ShopFrame BuildFrame(GameObject& parent, const std::string& name, const std::str
   ShopFrame frame;
   GameObject& root = eng::CreateObject(name, &parent.transform());
   ScreenCanvas(root, kShopSortingOrder);
+  // The window is laid out on the reference area edge to edge: it must fit whole on any shape.
+  root.GetComponent<ui::CanvasScaler>()->screenMatchMode = ui::CanvasScaler::ScreenMatchMode::Expand;
   Panel(StretchNode("Backdrop", root), look::kBackdrop, 0, 0);  // also keeps touches off the HUD
   Label(root, "Title", title, look::text::kTitle.Align(ui::TextAnchor::MiddleLeft), At(kTopLeft, {40, -26}, {600, 70}));
   frame.moneyText = &BalanceBox(root, At(kTopRight, {-24, -24}, {260, 72}));

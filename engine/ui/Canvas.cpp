@@ -25,6 +25,11 @@ float CanvasScaler::ScaleFor(int width, int height) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || width <= 0 || height <= 0) return 1;
   float lw = std::log2(static_cast<float>(width) / referenceResolution.x);
   float lh = std::log2(static_cast<float>(height) / referenceResolution.y);
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand: return std::exp2(std::min(lw, lh));
+    case ScreenMatchMode::Shrink: return std::exp2(std::max(lw, lh));
+    case ScreenMatchMode::MatchWidthOrHeight: break;
+  }
   float m = mathf::Clamp01(matchWidthOrHeight);
   return std::exp2(lw + (lh - lw) * m);
 }

@@ -37,7 +37,12 @@ struct DrawContext {
 class CanvasScaler : public Component {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // How ScaleWithScreenSize meets an output of another shape: blend the width's and the height's
+  // scale by `matchWidthOrHeight`; Expand takes the smaller one, so the whole reference area
+  // always fits on the screen (a layout made for it never overlaps); Shrink the larger one.
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   Vec2 referenceResolution{1280, 720};
   float matchWidthOrHeight = 0;
   // For ConstantPixelSize.

@@ -253,5 +253,45 @@ TEST_F(Shops, TheMotorbikeWithNitroIsBoughtToggledRiddenAndKeptOverARestart) {
   EXPECT_EQ(eng::Engine::Get().FindObject("Outfit Shop Button"), nullptr);
 }
 
+// Every control and panel of both shop windows lies on the screen and clear of the others, at a
+// wide phone, 16:9 and a 4:3 tablet (the outfit rows once ran into the BACK button).
+TEST_F(Shops, TheShopWindowsLayOutTheirPanelsWithoutOverlapAtEveryShape) {
+  struct Box {
+    std::string name;
+    float x0, y0, x1, y1;
+  };
+  auto boxOf = [](eng::GameObject& o) {
+    const auto c = eng::ui::RectTransform::Of(o).GetScreenCorners();
+    return Box{o.name(), std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+               std::max(c[0].y, c[2].y)};
+  };
+  const std::vector<std::pair<const char*, std::vector<const char*>>> windows = {
+      {"Outfit Shop", {"Showcase", "HEAD Row", "BODY Row", "LEGS Row", "Back Button"}},
+      {"Vehicle Shop", {"Showcase", "Statistics", "Purchase Button", "Nitro Button", "Back Button"}}};
+  Load();
+  for (const auto& [w, h] : {std::pair{2340, 1080}, std::pair{1280, 720}, std::pair{1024, 768}}) {
+    eng::RenderDevice::Get()->SetSize(w, h);
+    engine_->Frame();
+    for (const auto& [window, parts] : windows) {
+      SCOPED_TRACE(std::string(window) + " at " + std::to_string(w) + " x " + std::to_string(h));
+      if (std::string(window) == "Outfit Shop") OpenOutfits();
+      else OpenVehicles();
+      if (HasFatalFailure()) return;
+      std::vector<Box> boxes;
+      for (const char* part : parts) boxes.push_back(boxOf(Named(part, &Named(window))));
+      for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 <= static_cast<float>(w) && a.y1 <= static_cast<float>(h))
+            << a.name << " leaves the screen";
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+          const Box& b = boxes[j];
+          EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) << a.name << " overlaps " << b.name;
+        }
+      }
+      Back(window);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace shoptest

@@ -33,6 +33,27 @@ TEST(CanvasScalerMath, ScaleIsTheWeightedGeometricMeanOfWidthAndHeightRatios) {
   EXPECT_EQ(s.ScaleFor(1920, 1080), 2);
 }
 
+// Expand fits the whole reference area on the screen (the smaller ratio), Shrink fills the screen
+// with it (the larger); the blend's weight plays no part in either.
+TEST(CanvasScalerMath, ExpandAndShrinkTakeTheSmallerAndTheLargerRatio) {
+  struct Case {
+    int w, h;
+    CanvasScaler::ScreenMatchMode mode;
+    float scale;
+  };
+  using M = CanvasScaler::ScreenMatchMode;
+  const Case cases[] = {
+      {1280, 720, M::Expand, 1},    {1024, 768, M::Expand, 0.8f},   {2340, 1080, M::Expand, 1.5f},
+      {1024, 768, M::Shrink, 768.f / 720}, {2340, 1080, M::Shrink, 2340.f / 1280}, {640, 360, M::Shrink, 0.5f},
+  };
+  CanvasScaler s;
+  s.matchWidthOrHeight = 0.5f;
+  for (const auto& c : cases) {
+    s.screenMatchMode = c.mode;
+    EXPECT_NEAR(s.ScaleFor(c.w, c.h), c.scale, 1e-5) << c.w << "x" << c.h;
+  }
+}
+
 using Layout = UiFixture;
 
 TEST_F(Layout, AnchorsPivotPositionAndSizePlaceTheRectOnScreen) {
