@@ -368,13 +368,15 @@ void ReplayScreen::RefreshControls() {
   const double seconds = (cursor_.position() - static_cast<double>(cursor_.firstStep())) * eng::Time::fixedDeltaTime();
   const double total = static_cast<double>(cursor_.lastStep() - cursor_.firstStep()) * eng::Time::fixedDeltaTime();
   const auto centis = static_cast<int64_t>(std::floor(seconds * 100));
-  if (centis != shownTimeCentis_ || shownSpeed_ != cursor_.speedIndex() || shownReverse_ != cursor_.reverse()) {
+  if (centis != shownTimeCentis_ || shownSpeed_ != cursor_.speedIndex() || shownReverse_ != cursor_.reverse() ||
+      shownPlaying_ != cursor_.playing()) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f / %.2f s", seconds, total);
     if (eng::ui::Text* t = timeText.get()) t->SetText(text);
     const float speed = cursor_.speed();
-    // A triangle pointing the way it plays (U+25C0, U+25B6), then the speed.
-    const char* way = cursor_.reverse() ? "\xE2\x97\x80 " : "\xE2\x96\xB6 ";
+    // A triangle pointing the way it plays (U+25C0, U+25B6), or two bars while paused (U+275A),
+    // then the speed.
+    const char* way = !cursor_.playing() ? "\xE2\x9D\x9A\xE2\x9D\x9A " : cursor_.reverse() ? "\xE2\x97\x80 " : "\xE2\x96\xB6 ";
     if (speed < 1)
       std::snprintf(text, sizeof text, "%s1/%dx", way, static_cast<int>(std::lround(1 / speed)));
     else

@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "replay/ReplayScreen.h"
 #include "replay/RunRecorder.h"
 #include "tests/levels/LevelScene.h"
@@ -186,7 +187,11 @@ TEST_F(ReplayScreenTest, TheWheelsRideWithTheVehicleBeforeTheyBreakOff) {
   PressReplay();
   if (HasFatalFailure()) return;
 
+  ASSERT_NE(Screen().speedText.get(), nullptr);
+  EXPECT_EQ(Screen().speedText->text, "\xE2\x96\xB6 1x") << "playing forwards";
   if (Screen().cursor().playing()) Screen().TogglePlay();
+  engine_->Frame();
+  EXPECT_EQ(Screen().speedText->text, "\xE2\x9D\x9A\xE2\x9D\x9A 1x") << "paused";
   const int64_t first = Recording().firstStep();
   for (const int64_t step : {first + 5, first + 40}) {
     SCOPED_TRACE("step " + std::to_string(step));
