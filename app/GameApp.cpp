@@ -21,8 +21,10 @@
 #include "app/VideoExport.h"
 #include "channel/PublisherHost.h"
 #include "content/channel/ChannelContent.h"
+#include "content/replay/RunSettings.h"
 #include "content/registry/Content.h"
 #include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
 #include "foundation/BuildSettings.h"
 #include "game/SavedKeys.h"
 #include "ui/BestScores.h"
@@ -76,6 +78,7 @@ int DefaultScene() { return 0; }
 }  // namespace
 
 int RunGame(const Options& options) {
+  sh::replay::ReplayFile::thisGameVersion = SH_VERSION;
   // A video is drawn offscreen, at its own size, whatever the display.
   const bool exporting = !options.exportVideo.empty();
   const bool headless = options.headless || !HasDisplay() || exporting;
@@ -136,7 +139,7 @@ int RunGame(const Options& options) {
     if (!eng::SceneRegistry::Has(f.scene) || eng::SceneRegistry::NameOf(f.scene) != f.level)
       return Refuse("cannot play --replay " + options.replay + ": it is for the level '" + f.level + "' (scene " +
                     std::to_string(f.scene) + "), which this build does not have");
-    if (std::string why = UnusableSettings(f); !why.empty())
+    if (std::string why = sh::content::UnusableSettings(f); !why.empty())
       return Refuse("cannot play --replay " + options.replay + ": " + why);
     eng::LogInfo("Replay of ", f.level, " (", f.frameCount(), " frames, seed ", f.seed, ") in the scratch folder ",
                  scratch->path().string());
@@ -194,14 +197,14 @@ int RunGame(const Options& options) {
   }
   std::unique_ptr<ReplayPlayback> playback;
   if (replayFile) {
-    ApplyRunSettings(*replayFile);
+    sh::content::ApplyRunSettings(*replayFile);
     playback = std::make_unique<ReplayPlayback>(std::move(*replayFile));
   }
   // Taken after the autoplay's ramp height went in, before the level reads the settings.
   std::unique_ptr<ReplayRecording> recording;
   if (!options.saveReplay.empty())
     recording = std::make_unique<ReplayRecording>(
-        options.saveReplay, CaptureRunSettings(scene, eng::SceneRegistry::NameOf(scene), options.seed));
+        options.saveReplay, sh::content::CaptureRunSettings(scene, eng::SceneRegistry::NameOf(scene), options.seed));
   if (!options.statsJson.empty()) {
     eng::GameObject& recorder = eng::CreateObject("StatsRecorder");
     eng::DontDestroyOnLoad(recorder);
@@ -217,6 +220,20 @@ int RunGame(const Options& options) {
   const bool startScreen = options.scene < 0 && !options.autoplay && !playback;
   if (startScreen) sh::content::BuildStartScreen(scene);
   sh::content::BuildChannelLayer();
+  if (playback) {
+    // The level starts as it did when it was recorded: from the seed and at the clocks of its
+    // load, on a screen of the size its pointer positions are on.
+    const sh::replay::ReplayFile& f = playback->file();
+    eng::TimeState& t = engine.time();
+    t.time = f.clock.time;
+    t.unscaledTime = f.clock.unscaledTime;
+    t.fixedTime = f.clock.fixedTime;
+    t.accumulator = f.clock.accumulator;
+    t.timeScale = f.clock.timeScale;
+    t.frameCount = f.clock.frameCount;
+    eng::Random::SetNextLoadSeed(f.seed);
+    if (device && !exporting && f.screenWidth > 0 && f.screenHeight > 0) device->SetSize(f.screenWidth, f.screenHeight);
+  }
   if (!startScreen) engine.scenes().LoadSceneNow(scene);
 
   std::vector<Screenshot> pending = options.screenshots;

@@ -10,31 +10,22 @@
 
 #include "replay/ReplayFile.h"
 #include "replay/RunCapture.h"
+#include "replay/RunTake.h"
 
 namespace app {
-
-// The preferences a replay file carries besides vehicle, outfit and ramp: the ones that shape a
-// run (nitro, blood, camera size, the balance the shops see, the worn items' states).
-sh::replay::ReplayFile CaptureRunSettings(int scene, const std::string& level, uint64_t seed);
-// Why the file's settings cannot be used ("" when they can).
-std::string UnusableSettings(const sh::replay::ReplayFile& file);
-// Writes the file's settings into the (scratch) preferences.
-void ApplyRunSettings(const sh::replay::ReplayFile& file);
 
 class ReplayRecording {
  public:
   ReplayRecording(std::filesystem::path path, sh::replay::ReplayFile start)
-      : path_(std::move(path)), file_(std::move(start)) {}
+      : path_(std::move(path)), take_(std::move(start)) {}
   // After frame `frame` of `seconds` ran.
-  void FrameDone(int64_t frame, double seconds);
+  void FrameDone(int64_t frame, double seconds) { take_.FrameDone(frame, seconds); }
   // Takes the outcome at the last frame when no run ended, and writes the file.
   bool Finish(std::string& error);
 
  private:
   std::filesystem::path path_;
-  sh::replay::ReplayFile file_;
-  sh::replay::InputRecorder input_;
-  int64_t lastFrame_ = -1;
+  sh::replay::RunTake take_;
 };
 
 class ReplayPlayback {

@@ -178,6 +178,10 @@ std::string ReplayFile::ToJson() const {
   doc["outfit"] = outfit;
   doc["ramp"] = ramp;
   doc["settings"] = settings;
+  doc["clock"] = {{"time", clock.time},           {"unscaledTime", clock.unscaledTime},
+                  {"fixedTime", clock.fixedTime}, {"accumulator", clock.accumulator},
+                  {"timeScale", clock.timeScale}, {"frameCount", clock.frameCount}};
+  doc["screen"] = {screenWidth, screenHeight};
   json frames = json::array();
   for (const FrameTimes& f : frameTimes) frames.push_back({f.count, f.seconds});
   doc["frameTimes"] = std::move(frames);
@@ -230,6 +234,26 @@ std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, std::string
     if (f.ramp < 0 || f.ramp > 1) throw Refusal{"\"ramp\" is not within 0..1"};
     for (const auto& [key, value] : Object(Member(doc, "settings"), "\"settings\"").items())
       f.settings[key] = Number(value, "the setting " + key);
+    if (version >= 3) {
+      const json& clock = Object(Member(doc, "clock"), "\"clock\"");
+      auto seconds = [&](const char* name) {
+        const double v = Number(Member(clock, name), std::string("the clock's ") + name);
+        if (v < 0 || v > 1e9) throw Refusal{std::string("the clock's ") + name + " is out of range"};
+        return v;
+      };
+      f.clock.time = seconds("time");
+      f.clock.unscaledTime = seconds("unscaledTime");
+      f.clock.fixedTime = seconds("fixedTime");
+      f.clock.accumulator = seconds("accumulator");
+      if (f.clock.accumulator > kMaxFrameSeconds) throw Refusal{"the clock's accumulator is out of range"};
+      f.clock.timeScale = Float(Member(clock, "timeScale"), "the clock's time scale");
+      if (f.clock.timeScale < 0 || f.clock.timeScale > 100) throw Refusal{"the clock's time scale is out of range"};
+      f.clock.frameCount = Integer(Member(clock, "frameCount"), "the clock's frame count", 0, INT64_MAX);
+      const json& screen = Array(Member(doc, "screen"), "\"screen\"");
+      if (screen.size() != 2) throw Refusal{"\"screen\" is not [width, height]"};
+      f.screenWidth = static_cast<int>(Integer(screen[0], "the screen's width", 0, 16384));
+      f.screenHeight = static_cast<int>(Integer(screen[1], "the screen's height", 0, 16384));
+    }
     for (const json& entry : Array(Member(doc, "frameTimes"), "\"frameTimes\"")) {
       if (!entry.is_array() || entry.size() != 2) throw Refusal{"a frame time is not [count, seconds]"};
       FrameTimes t{Integer(entry[0], "a frame count", 1, kMaxFrames), Number(entry[1], "a frame length")};

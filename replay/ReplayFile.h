@@ -16,9 +16,10 @@
 
 namespace sh::replay {
 
-// The version this game writes, and the oldest it still plays. Version 2 added touches; a
-// version 1 file is read as it stands (it has none).
-inline constexpr int kReplayFormatVersion = 2;
+// The version this game writes, and the oldest it still plays. Version 2 added touches, version 3
+// the clocks at the level's load and the screen's size; an older file is read as it stands (no
+// touches; a level loaded at start-up, on a screen of unknown size).
+inline constexpr int kReplayFormatVersion = 3;
 inline constexpr int kOldestReplayFormatVersion = 1;
 
 // A change of input seen in a frame: a key held or let go; the pointer (left mouse button)
@@ -58,7 +59,20 @@ struct RunOutcome {
 // What differs between the recorded and the replayed outcome, one phrase each (empty: the same).
 std::vector<std::string> Differences(const RunOutcome& recorded, const RunOutcome& replayed);
 
+// The game's clocks when the level loaded: a level loaded later in a session starts at a later
+// time (and with a part of a physics step left over) than one loaded at start-up, and the game
+// reads its clocks. A replay sets them so before it loads the level.
+struct ClockAtLoad {
+  double time = 0, unscaledTime = 0, fixedTime = 0, accumulator = 0;
+  float timeScale = 1;
+  int64_t frameCount = 0;
+  bool operator==(const ClockAtLoad&) const = default;
+};
+
 struct ReplayFile {
+  // What this build writes into gameVersion (the game sets it at start).
+  static inline std::string thisGameVersion;
+
   int version = kReplayFormatVersion;  // as read (an older file is written again as this version)
   std::string gameVersion;  // of the build that recorded it (informative)
   int scene = 1;
@@ -68,6 +82,9 @@ struct ReplayFile {
   std::map<std::string, int> outfit;    // item worn per outfit unit
   float ramp = 0.5f;                    // ramp height 0..1
   std::map<std::string, double> settings;  // the other preferences that shape a run
+  ClockAtLoad clock;
+  // The size of the screen the pointer and touch positions are on, in pixels (0: not known).
+  int screenWidth = 0, screenHeight = 0;
   std::vector<FrameTimes> frameTimes;
   std::vector<InputEvent> inputs;  // in frame order
   std::optional<RunOutcome> outcome;

@@ -21,10 +21,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/data/DataFolder.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/video/VideoEncoder.h"
 #include "game/GameController.h"
+#include "replay/ReplayFolder.h"
 #include "replay/RunRecorder.h"
 #include "stickman/StickmanPlayer.h"
 #include "ui/InGameCanvas.h"
@@ -459,18 +459,14 @@ bool ReplayScreen::ExportVideo() {
   eng::RenderDevice* device = eng::RenderDevice::TryGet();
   if (!open_ || video_ || !device || !device->ok()) return false;
   // The first free name in the data folder's replay folder.
-  std::error_code ec;
-  const std::filesystem::path folder = eng::DataFolder::File("replays");
-  if (folder.empty() || (!std::filesystem::create_directories(folder, ec) && ec)) {
+  std::string why;
+  const std::filesystem::path folder = ReplayFolder(why);
+  if (folder.empty()) {
     ShowMessage(videoFailedWord);
-    eng::LogError("Replay: no folder for videos (", ec.message(), ")");
+    eng::LogError("Replay: no folder for videos (", why, ")");
     return false;
   }
-  std::filesystem::path path;
-  for (int n = 1; n < 10000 && path.empty(); ++n) {
-    const std::filesystem::path candidate = folder / ("replay-" + std::to_string(n) + ".mp4");
-    if (!std::filesystem::exists(candidate, ec)) path = candidate;
-  }
+  const std::filesystem::path path = FirstFreeReplayName(folder, ".mp4");
   auto video = std::make_unique<eng::VideoEncoder>();
   if (path.empty() || !video->Open(path, device->width(), device->height(), videoFps)) {
     ShowMessage(videoFailedWord);

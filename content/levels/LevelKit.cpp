@@ -16,6 +16,8 @@
 #include "levels/MapEditorManager.h"
 #include "levels/Ramp.h"
 #include "content/replay/ReplayScreenPrefab.h"
+#include "content/replay/RunSettings.h"
+#include "replay/ReplayFileRecorder.h"
 #include "replay/RunRecorder.h"
 #include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPlayer.h"
@@ -141,6 +143,11 @@ LevelCore BuildLevelCore(eng::Scene&, const LevelLayout& layout) {
   core.barrierPosition = ramp.rampBarrier->transform().position();
 
   auto& managers = eng::CreateObject("LevelManagers");
+  // The run's replay file, from the settings the level starts with (it wakes before the
+  // managers that read them).
+  managers.AddComponent<sh::replay::ReplayFileRecorder>().startOfRun = [](int scene, const std::string& level) {
+    return sh::content::CaptureRunSettings(scene, level, 0);
+  };
   auto& controller = managers.AddComponent<sh::GameController>();
   auto& stats = managers.AddComponent<sh::RaceStatsManager>();
   stats.levelMoneyModifier = layout.levelMoneyModifier;

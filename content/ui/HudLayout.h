@@ -66,7 +66,7 @@ inline constexpr Slot kBack{"Back Button", kBottomRight, {1, 0}, {-kMargin, kMar
 inline constexpr Slot kMapEditPanel{"Map Edit Panel", kTop, {0.5f, 1}, {0, -kStrip - kGap}, {640, 210}};
 inline constexpr Slot kPausePanel{"Pause Panel", kCentre, kCentre, {0, 0}, {480, 420}};
 // Its full height holds the goal row; a level without a goal shows it shorter by that row.
-inline constexpr Slot kEndPanel{"End Panel", kCentre, kCentre, {0, -8}, {760, 540}};
+inline constexpr Slot kEndPanel{"End Panel", kCentre, kCentre, {0, -8}, {760, 600}};
 
 inline constexpr std::array kSlots{kPause,           kRestart, kMoney, kRewardedCoins, kRewardedVideo, kShops, kHint, kGas,
                                    kDismount,        kEditMap, kVehicleVariant, kBack, kMapEditPanel, kPausePanel,

@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "replay/ReplayScreen.h"
+#include "replay/SaveReplayControl.h"
 #include "ui/CanvasManager.h"
 #include "ui/CustomButton.h"
 #include "ui/DialogWindow.h"
@@ -298,8 +299,9 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
   fitter.fullHeight = hud::kEndPanel.size.y;
   fitter.optionalRows.push_back({&goal, kGoalHeight + kGoalGap});
 
-  // The buttons stand on the panel's bottom edge.
+  // The buttons stand on the panel's bottom edge, the save row over them.
   constexpr Vec2 kEndButton{228, 76};
+  constexpr float kSaveWidth = 320, kSaveHeight = 52, kSaveGap = 8;
   constexpr float kEndButtonStep = kEndButton.x + 12;
   Keys(MakeButton(panel, "Restart Button", {kBottom, {0.5f, 0}, {-kEndButtonStep, 16}, kEndButton}, look::button::kGo,
                   "RESTART", Call(self, &InGameCanvas::RestartMenuClick)),
@@ -311,6 +313,24 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
   MakeButton(panel, "Replay Button", {kBottom, {0.5f, 0}, {0, 16}, kEndButton}, look::button::kAction, "REPLAY", [] {
     if (replay::ReplayScreen* screen = replay::ReplayScreen::instance.get()) screen->Open();
   });
+  // Over the buttons: the run's replay file written into the replay folder, then the file's
+  // name where the button was.
+  GameObject& saveRow = Node("Save Replay", panel, At(kBottom, {0, 16 + kEndButton.y + kSaveGap}, {rowWidth, kSaveHeight}));
+  auto& save = saveRow.AddComponent<replay::SaveReplayControl>();
+  eng::Ref<replay::SaveReplayControl> saveRef(&save);
+  save.button = &MakeButton(saveRow, "Save Replay Button", CentredAt(kCentre, {0, 0}, {kSaveWidth, kSaveHeight}),
+                            look::button::kNeutral.Size(font::kBody), "SAVE REPLAY", [saveRef] {
+                              if (replay::SaveReplayControl* c = saveRef.get()) c->Save();
+                            })
+                     .gameObject();
+  save.messageText = &Label(saveRow, "Save Replay Message", "", look::TextStyle{font::kBody},
+                            CentredAt(kCentre, {0, 0}, {rowWidth, kSaveHeight}));
+  save.messageText->gameObject().SetActive(false);
+  save.savedColor = look::kGain;
+  save.failedColor = look::kFail;
+  if (auto word = Localization::Translate("HudReplaySaved")) save.savedWord = *word;
+  if (auto word = Localization::Translate("HudReplayNotSaved")) save.failedWord = *word;
+  if (eng::ui::Text* t = save.messageText.get(); t && Localization::Translated()) Localization::Apply(*t, "HudReplaySaved");
   group.SetActive(false);
 }
 
@@ -337,6 +357,7 @@ const Wording kWordings[] = {
     {"MAIN MENU", "HudMainMenu"},
     {"MENU", "HudMenu"},
     {"REPLAY", "HudReplay"},
+    {"SAVE REPLAY", "HudSaveReplay"},
     {"Race finished!", "RaceFinished"},
     {"Air time:", "AirTimeStat"},
     {"Max height:", "MaxHeightStat"},

@@ -316,6 +316,7 @@ void Engine::UnloadSceneObjects(Scene& scene) {
     if (o->scene() == &scene) doomed.push_back(o);
   for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) DestroyNow(*it);
   CompactComponents();
+  for (auto& m : modules_) m->SceneUnloaded(scene);
 }
 
 void Engine::NotifySceneLoaded(Scene& scene) {

@@ -52,6 +52,9 @@ class EngineModule {
   virtual void FrameEnd() {}
   // Before the objects of an unloading scene are destroyed.
   virtual void SceneUnloading(Scene&) {}
+  // After the objects of the unloading scene are gone, before the next scene is built: where a
+  // module that keeps state across loads starts again from a known one.
+  virtual void SceneUnloaded(Scene&) {}
   virtual void SceneLoaded(Scene&) {}
 };
 

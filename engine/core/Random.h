@@ -1,11 +1,25 @@
 #pragma once
 // The game's seeded random source. One generator for the whole run so that a run is
 // reproducible from its seed.
+//
+// Every scene load starts the generator again, so that what a level draws never depends on what
+// was drawn before it: the first load of an engine from the engine's seed itself (a run that
+// draws nothing before its first load is the same with or without this), each later load from a
+// seed made of the engine's seed and the load's number, or from the seed set for it with
+// SetNextLoadSeed (a replay plays its level from the seed the level was recorded with).
 #include <cstdint>
 
 namespace eng::Random {
+// Starts the generator at `seed` and counts scene loads from zero again (the engine calls it
+// when it starts).
 void InitState(uint64_t seed);
 uint64_t Seed();
+// The seed the last scene load started the generator from (the engine's seed before any load).
+uint64_t LoadSeed();
+// The next scene load starts from `seed` instead of its own.
+void SetNextLoadSeed(uint64_t seed);
+// Called by the scene manager at each load, between the old scene's end and the new one's build.
+void StartLoad();
 // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
 int Range(int minInclusive, int maxExclusive);
 // Float in [minInclusive, maxInclusive].

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/EngineLocal.h"
 
 namespace eng {
@@ -101,6 +102,8 @@ void SceneManager::DoLoad(int buildIndex, std::string name, const SceneBuilder& 
   engine_.UnloadSceneObjects(old);
   old.loaded_ = false;
   retired_.push_back(std::move(active_));
+  // What the new scene draws depends on its load alone, not on what came before it.
+  Random::StartLoad();
   active_ = std::make_unique<Scene>(buildIndex, std::move(name));
   {
     Engine::BuildScope scope;

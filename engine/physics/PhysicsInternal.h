@@ -83,7 +83,8 @@ bool ResolveTriggers(int q);  // QueryTriggerInteraction as int
 }  // namespace physics_detail
 
 struct ContactPair {
-  Ref<Collider> a, b;  // a < b by address at creation
+  Ref<Collider> a, b;  // a is the older collider (the smaller instance id)
+  uint64_t order = 0;  // when the pair first touched: the pairs are delivered in this order
   int touching = 0;    // Box2D contacts of the pair that touch now
   bool entered = false, trigger = false;
   bool listeners = false;
@@ -139,7 +140,12 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   std::vector<Joint*> pendingJoints;
   std::vector<WheelCollider*> wheels;
   std::unordered_set<uint64_t> ignoredPairs;  // instance id pairs
-  std::unordered_map<std::pair<const Collider*, const Collider*>, ContactPair, PairHash> pairs;
+  // By collider pair; delivered in the order the pairs first touched (never by where the
+  // colliders lie in memory, so that a run calls its components in the same order every time).
+  using PairMap = std::unordered_map<std::pair<const Collider*, const Collider*>, ContactPair, PairHash>;
+  PairMap pairs;
+  uint64_t nextPairOrder = 0;
+  std::vector<PairMap::value_type*> deliveryOrder;  // scratch of DeliverPairs
   struct Break {
     Ref<Joint> joint;
     float force;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -268,6 +269,16 @@ void PhysicsWorld::Impl::ShowPose(Rigidbody& body, Vec3 position, Quat rotation)
     if (wasInStep[i]) moved[i]->syncedStamp_ = PoseStamp(moved[i]->transform());
 }
 
+void PhysicsWorld::SceneUnloaded(Scene&) {
+  const Impl& m = *impl_;
+  if (!m.bodies.empty() || !m.staticColliders.empty() || !m.pendingColliders.empty() || !m.joints.empty() ||
+      !m.pendingJoints.empty() || !m.wheels.empty()) {
+    LogDebug("Physics: ", m.bodies.size(), " bodies outlive the scene; the world is kept");
+    return;
+  }
+  std::unique_ptr<Impl> used = std::exchange(impl_, std::make_unique<Impl>(*this));
+}
+
 void PhysicsWorld::FrameBegin() {
   // Physics-step code reads the simulated pose, not the drawn one.
   Impl& m = *impl_;
@@ -361,17 +372,24 @@ void PhysicsWorld::PhysicsStep(float dt) {
 
 // ------------------------------------------------------------------ Box2D callbacks
 
+namespace {
+// A pair's colliders are kept older first: the order of its two sides' calls is then the same
+// on every run, wherever the colliders lie in memory.
+bool Older(const Collider* x, const Collider* y) { return x->instanceId() < y->instanceId(); }
+}  // namespace
+
 void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
   Collider* a = ColliderOf(contact->GetFixtureA());
   Collider* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b || a == b) return;
-  if (b < a) std::swap(a, b);
+  if (Older(b, a)) std::swap(a, b);
   auto [it, fresh] = pairs.try_emplace({a, b});
   ContactPair& p = it->second;
   if (fresh || !p.a || !p.b) {
     p = ContactPair{};
     p.a = Ref<Collider>(a);
     p.b = Ref<Collider>(b);
+    p.order = nextPairOrder++;
   }
   p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
   ++p.touching;
@@ -386,7 +404,7 @@ void PhysicsWorld::Impl::EndContact(b2Contact* contact) {
   Collider* a = ColliderOf(contact->GetFixtureA());
   Collider* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b || a == b) return;
-  if (b < a) std::swap(a, b);
+  if (Older(b, a)) std::swap(a, b);
   auto it = pairs.find({a, b});
   if (it != pairs.end() && it->second.touching > 0) --it->second.touching;
 }
@@ -395,7 +413,7 @@ void PhysicsWorld::Impl::PostSolve(b2Contact* contact, const b2ContactImpulse* i
   Collider* a = ColliderOf(contact->GetFixtureA());
   Collider* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b || a == b) return;
-  bool flip = b < a;
+  bool flip = Older(b, a);
   if (flip) std::swap(a, b);
   auto it = pairs.find({a, b});
   if (it == pairs.end()) return;
@@ -488,7 +506,7 @@ PhysicsWorld::Impl::ContactGather PhysicsWorld::Impl::GatherContacts() {
     Collider* a = ColliderOf(c->GetFixtureA());
     Collider* b = ColliderOf(c->GetFixtureB());
     if (!a || !b) continue;
-    bool flip = b < a;
+    bool flip = Older(b, a);
     if (flip) std::swap(a, b);
     auto it = pairs.find({a, b});
     if (it == pairs.end() || !it->second.listeners) continue;
@@ -545,21 +563,24 @@ Vec3 PhysicsWorld::Impl::PreStepVelocity(const Rigidbody& body) { return body.pr
 // Enter, stay and exit calls for every pair, on both sides; trigger pairs get the trigger calls.
 void PhysicsWorld::Impl::DeliverPairs(const ContactGather& gathered) {
   enum Kind { Enter, Stay, Exit };
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    ContactPair& p = it->second;
+  // The calls may destroy colliders (which only counts their contacts down) but add no pair.
+  deliveryOrder.clear();
+  for (auto& entry : pairs) deliveryOrder.push_back(&entry);
+  std::sort(deliveryOrder.begin(), deliveryOrder.end(),
+            [](const PairMap::value_type* x, const PairMap::value_type* y) { return x->second.order < y->second.order; });
+  std::vector<PairMap::key_type> ended;
+  for (PairMap::value_type* entry : deliveryOrder) {
+    ContactPair& p = entry->second;
     Collider* a = p.a.get();
     Collider* b = p.b.get();
     Kind kind;
     if (p.touching > 0 && a && b) {
       kind = p.entered ? Stay : Enter;
       p.entered = true;
-      if (kind == Stay && !Awake(a) && !Awake(b)) {
-        ++it;
-        continue;
-      }
+      if (kind == Stay && !Awake(a) && !Awake(b)) continue;
     } else {
       if (!p.entered || p.touching > 0) {
-        it = pairs.erase(it);
+        ended.push_back(entry->first);
         continue;
       }
       kind = Exit;
@@ -594,9 +615,9 @@ void PhysicsWorld::Impl::DeliverPairs(const ContactGather& gathered) {
       }
     }
     p.impulseOnB.SetZero();
-    if (kind == Exit) it = pairs.erase(it);
-    else ++it;
+    if (kind == Exit) ended.push_back(entry->first);
   }
+  for (const PairMap::key_type& key : ended) pairs.erase(key);
 }
 
 // Broken joints: both objects hear of it, then the joint goes.

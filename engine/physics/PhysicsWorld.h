@@ -38,6 +38,10 @@ class PhysicsWorld : public EngineModule {
   void FrameBegin() override;
   void PhysicsStep(float fixedDeltaTime) override;
   void FixedStepsDone() override;
+  // A world left with nothing in it by the unloaded scene is made again, so that the next scene
+  // is stepped exactly as in a world that was never used (the broad phase hands out its proxies
+  // by its history, and the order of new contacts, hence of the solve, follows them).
+  void SceneUnloaded(Scene& scene) override;
 
   b2World& world();
   // A static body at the origin: the "world" end of joints.

@@ -36,6 +36,10 @@ ReplayFile Sample() {
   f.outfit = {{"head", 2}, {"body", 0}, {"legs", 1}};
   f.ramp = 0.3f;
   f.settings = {{"money", 1234}, {"camera-size", 11.5}};
+  // A level loaded late in a session: every clock bit must come back.
+  f.clock = {1234.5678901234567, 1300.0166666666666, 1234.56, 0.0123456789, 0.25f, 81234};
+  f.screenWidth = 1920;
+  f.screenHeight = 1080;
   for (int i = 0; i < 500; ++i) f.AddFrame(1.0 / 60);
   f.AddFrame(0.1f);
   f.AddFrame(1.0 / 60);
@@ -73,6 +77,9 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
   EXPECT_EQ(back->outfit, f.outfit);
   EXPECT_EQ(back->ramp, f.ramp);
   EXPECT_EQ(back->settings, f.settings);
+  EXPECT_EQ(back->clock, f.clock);
+  EXPECT_EQ(back->screenWidth, 1920);
+  EXPECT_EQ(back->screenHeight, 1080);
   EXPECT_EQ(back->frameTimes, f.frameTimes);
   EXPECT_EQ(back->frameTimes.size(), 3u) << "equal frame lengths share one entry";
   EXPECT_EQ(back->frameCount(), 502);
@@ -123,8 +130,13 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfThisVersion) {
     const char* reason;  // a part of the message
   };
   const std::vector<Case> cases = {
-      {"a newer version", [](auto& j) { j["version"] = 3; }, "version 3; this game plays versions 1 to 2"},
-      {"an older version", [](auto& j) { j["version"] = 0; }, "version 0; this game plays versions 1 to 2"},
+      {"a newer version", [](auto& j) { j["version"] = 4; }, "version 4; this game plays versions 1 to 3"},
+      {"an older version", [](auto& j) { j["version"] = 0; }, "version 0; this game plays versions 1 to 3"},
+      {"no clock", [](auto& j) { j.erase("clock"); }, "\"clock\" is missing"},
+      {"a clock before the start", [](auto& j) { j["clock"]["time"] = -1; }, "clock's time is out of range"},
+      {"a clock's frame count as text", [](auto& j) { j["clock"]["frameCount"] = "9"; }, "frame count"},
+      {"a negative time scale", [](auto& j) { j["clock"]["timeScale"] = -0.5; }, "time scale"},
+      {"a screen of one number", [](auto& j) { j["screen"] = {1280}; }, "[width, height]"},
       {"a touch in a version 1 file", [](auto& j) { j["version"] = 1; }, "\"touch\" is not understood"},
       {"a touch without its phase", [](auto& j) { j["inputs"][4].erase(5); }, "\"touch\" is not understood"},
       {"a touch of no phase", [](auto& j) { j["inputs"][4][5] = "hover"; }, "phase \"hover\""},
@@ -170,6 +182,21 @@ TEST(ReplayFile, AVersion1FileStillPlaysAndIsWrittenAgainAsTheNewVersion) {
   EXPECT_EQ(old->version, 1);
   EXPECT_EQ(old->inputs.size(), 4u);
   EXPECT_EQ(nlohmann::json::parse(old->ToJson())["version"], sh::replay::kReplayFormatVersion);
+}
+
+// Before version 3 a replayed level was always the first one loaded: a file without clocks or
+// screen reads as a level loaded at start-up, on a screen of unknown size.
+TEST(ReplayFile, AVersion2FileReadsAsALevelLoadedAtStartUp) {
+  nlohmann::json j = nlohmann::json::parse(Sample().ToJson());
+  j["version"] = 2;
+  j.erase("clock");
+  j.erase("screen");
+  std::string error;
+  const auto old = ReplayFile::Parse(j.dump(), error);
+  ASSERT_TRUE(old) << error;
+  EXPECT_EQ(old->clock, sh::replay::ClockAtLoad{});
+  EXPECT_EQ(old->screenWidth, 0);
+  EXPECT_EQ(old->inputs.size(), Sample().inputs.size()) << "touches are kept";
 }
 
 TEST(ReplayFile, DifferencesNameWhatChanged) {

@@ -1,0 +1,172 @@
+// Runs played one after another: every level load starts from a known state, so the same run
+// played in a fresh engine twice ends the same, and a run saved from the end panel after a
+// restart and another level plays again in a fresh game process to exactly its recorded end.
+// A save that cannot be written says so and loses nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/registry/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameController.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayFileRecorder.h"
+#include "replay/RunCapture.h"
+#include "replay/SaveReplayControl.h"
+#include "tests/levels/LevelScene.h"
+#include "tests/reliability/GameProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Input::KeyCode;
+using sh::replay::ReplayFile;
+using sh::replay::RunOutcome;
+
+// Plays the level just loaded as a player would: the gas held from the start, the jump pressed
+// `press` seconds of game time after the load and let go at `release`; then lets the end panel
+// fade in. The outcome at the frame the run ended (frame -1: it did not end).
+RunOutcome PlayRun(eng::Engine& engine, double press, double release) {
+  const double start = eng::Time::time();
+  RunOutcome outcome;
+  eng::Input::ScriptKey(KeyCode::Space, true);
+  for (int64_t frame = 0; frame < 60 * 60; ++frame) {
+    const double t = eng::Time::time() - start;
+    eng::Input::ScriptKey(KeyCode::Return, t >= press && t < release);
+    engine.Frame();
+    const sh::GameController* game = sh::GameController::instance.get();
+    if (game && game->finishedRuns() > 0) {
+      outcome = sh::replay::CaptureOutcome(frame);
+      break;
+    }
+  }
+  eng::Input::ClearScript();
+  for (int i = 0; i < 90; ++i) engine.Frame();  // the end panel fades in
+  return outcome;
+}
+
+// Presses a button of the HUD as a tap would; false when it is not on screen.
+bool Press(const char* name) {
+  eng::GameObject* object = eng::Engine::Get().FindObject(name);
+  if (!object || !object->activeInHierarchy()) return false;
+  object->GetComponent<eng::ui::Button>()->Press();
+  return true;
+}
+
+// Loads a scene the way the game does (at the end of the next frame) and runs that frame.
+void LoadBetweenFrames(eng::Engine& engine, int scene) {
+  engine.scenes().LoadScene(scene);
+  engine.Frame();
+}
+
+class SessionReplay : public leveltest::LevelScene {};
+
+TEST(SameRunTwice, ALevelRunInAFreshEngineEndsExactlyTheSameEachTime) {
+  auto play = [] {
+    const fs::path dir = leveltest::FreshDir("same-run");
+    eng::EngineConfig config;
+    config.dataDir = dir.string();
+    config.seed = 21;
+    RunOutcome outcome;
+    {
+      eng::Engine engine(config);
+      sh::content::RegisterContent();
+      eng::RenderDevice::Get()->SetDrawing(false);
+      engine.scenes().LoadSceneNow(1);
+      outcome = PlayRun(engine, 1.2, 1.6);
+    }
+    eng::SceneRegistry::Clear();
+    return outcome;
+  };
+  const RunOutcome first = play();
+  ASSERT_TRUE(first.finished);
+  // Memory still held between the engines, so that the second one's objects lie elsewhere.
+  std::vector<std::unique_ptr<char[]>> held;
+  for (size_t size = 16; size < 1 << 16; size += size / 3 + 8) held.push_back(std::make_unique<char[]>(size));
+  const RunOutcome second = play();
+  EXPECT_EQ(sh::replay::Differences(first, second), std::vector<std::string>{});
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(SessionReplay, ARunSavedAfterARestartAndAnotherLevelReplaysToItsEndInAFreshProcess) {
+  LoadLevel0();
+  ASSERT_TRUE(PlayRun(*engine_, 1.0, 1.3).finished);
+  ASSERT_TRUE(Press("Restart Button"));
+  engine_->Frame();  // the level loads again at the end of this frame
+  ASSERT_TRUE(PlayRun(*engine_, 1.2, 1.5).finished);
+  // Another level in between, driven for a while.
+  LoadBetweenFrames(*engine_, 3);
+  eng::Input::ScriptKey(KeyCode::Space, true);
+  for (int i = 0; i < 150; ++i) engine_->Frame();
+  eng::Input::ClearScript();
+  LoadBetweenFrames(*engine_, 1);
+  const RunOutcome played = PlayRun(*engine_, 1.4, 1.7);
+  ASSERT_TRUE(played.finished);
+
+  ASSERT_TRUE(Press("Save Replay Button")) << "the end panel offers SAVE REPLAY";
+  engine_->Frame();
+  const fs::path file = dataDir_ / "replays" / "replay-1.json";
+  ASSERT_TRUE(fs::exists(file));
+  auto* message = eng::Engine::Get().FindObject("Save Replay Message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->activeInHierarchy());
+  EXPECT_EQ(message->GetComponent<eng::ui::Text>()->text, "Replay saved: replay-1.json");
+  EXPECT_EQ(eng::Engine::Get().FindObject("Save Replay Button"), nullptr) << "saved once: the button is gone";
+
+  std::string error;
+  const std::optional<ReplayFile> saved = ReplayFile::Load(file, error);
+  ASSERT_TRUE(saved) << error;
+  EXPECT_EQ(saved->scene, 1);
+  EXPECT_GT(saved->clock.time, 10.0) << "the level loaded late in the session";
+  EXPECT_NE(saved->seed, eng::Random::Seed()) << "the fourth load has a seed of its own";
+  ASSERT_TRUE(saved->outcome);
+  EXPECT_EQ(*saved->outcome, played) << "the file ends where the run ended";
+
+  const fs::path dir = leveltest::FreshDir("session-replay");
+  const gametest::GameRun run =
+      gametest::RunGame({"--headless", "--replay", file.string(), "--data-dir", (dir / "data").string()}, dir / "log.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_NE(run.log.find("Replay matches the recorded run"), std::string::npos) << run.log;
+}
+
+TEST_F(SessionReplay, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
+  LoadLevel0();
+  ASSERT_TRUE(PlayRun(*engine_, 1.0, 1.3).finished);
+  auto* control = eng::FindObjectOfType<sh::replay::SaveReplayControl>();
+  ASSERT_NE(control, nullptr);
+  // The replay folder's place is taken by a file.
+  const fs::path blocker = dataDir_ / "blocker";
+  { std::ofstream(blocker) << "kept"; }
+  control->folder = blocker / "replays";
+  ASSERT_TRUE(Press("Save Replay Button"));
+  engine_->Frame();
+  auto* message = eng::Engine::Get().FindObject("Save Replay Message");
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->activeInHierarchy());
+  EXPECT_EQ(message->GetComponent<eng::ui::Text>()->text, "The replay could not be saved");
+  EXPECT_EQ(gametest::ReadText(blocker), "kept");
+  EXPECT_TRUE(control->saved().empty());
+
+  // The button comes back, and the run is still there to save once the folder can be written.
+  for (int i = 0; i < 60 * 5; ++i) engine_->Frame();
+  EXPECT_FALSE(message->activeInHierarchy());
+  control->folder = dataDir_ / "elsewhere";
+  fs::create_directories(control->folder);
+  ASSERT_TRUE(Press("Save Replay Button"));
+  EXPECT_EQ(control->saved(), control->folder / "replay-1.json");
+  std::string error;
+  EXPECT_TRUE(ReplayFile::Load(control->saved(), error)) << error;
+}
+
+}  // namespace
