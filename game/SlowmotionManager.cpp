@@ -11,7 +11,9 @@ namespace {
 constexpr float kSoundVolume = 0.15f;
 constexpr float kSoundPitch = 1.2f;
 
-double Now() { return eng::Time::realtimeSinceStartup(); }
+// Real time as the frames count it (unscaled): with a window too it moves by each frame's length,
+// so a replay of the run, which plays the recorded frame lengths, slows down exactly as it did.
+double Now() { return eng::Time::unscaledTime(); }
 }  // namespace
 
 void SlowmotionManager::CreateSlowmotion(const SlowmotionParams& params) {

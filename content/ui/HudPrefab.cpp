@@ -301,7 +301,7 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
 
   // The buttons stand on the panel's bottom edge, the save row over them.
   constexpr Vec2 kEndButton{228, 76};
-  constexpr float kSaveWidth = 320, kSaveHeight = 52, kSaveGap = 8;
+  constexpr float kSaveWidth = 420, kSaveHeight = 52, kSaveGap = 8;
   constexpr float kEndButtonStep = kEndButton.x + 12;
   Keys(MakeButton(panel, "Restart Button", {kBottom, {0.5f, 0}, {-kEndButtonStep, 16}, kEndButton}, look::button::kGo,
                   "RESTART", Call(self, &InGameCanvas::RestartMenuClick)),

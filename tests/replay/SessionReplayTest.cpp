@@ -4,6 +4,8 @@
 // A save that cannot be written says so and loses nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,8 +18,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SystemInfo.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
 #include "replay/ReplayFile.h"
@@ -70,7 +74,27 @@ void LoadBetweenFrames(eng::Engine& engine, int scene) {
   engine.Frame();
 }
 
-class SessionReplay : public leveltest::LevelScene {};
+class SessionReplay : public leveltest::LevelScene {
+ protected:
+  void TearDown() override {
+    eng::SystemInfo::SetLanguageOverride("");
+    LevelScene::TearDown();
+  }
+};
+
+struct Box {
+  float x0, y0, x1, y1;
+  bool Inside(const Box& o) const { return x0 >= o.x0 - 0.5f && y0 >= o.y0 - 0.5f && x1 <= o.x1 + 0.5f && y1 <= o.y1 + 0.5f; }
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box ScreenBox(const char* name) {
+  eng::GameObject* o = eng::Engine::Get().FindObject(name);
+  if (!o) return {0, 0, -1, -1};
+  auto c = eng::ui::RectTransform::Of(*o).GetScreenCorners();
+  Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+  for (auto p : c) b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+  return b;
+}
 
 TEST(SameRunTwice, ALevelRunInAFreshEngineEndsExactlyTheSameEachTime) {
   auto play = [] {
@@ -167,6 +191,48 @@ TEST_F(SessionReplay, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
   EXPECT_EQ(control->saved(), control->folder / "replay-1.json");
   std::string error;
   EXPECT_TRUE(ReplayFile::Load(control->saved(), error)) << error;
+}
+
+// The end panel with SAVE REPLAY and then the file's name, in every language and at the three
+// screen shapes the HUD is laid out for: the row stays inside the panel, clear of the buttons, and
+// the panel on the screen. With SH_REPLAY_SHOTS set to a folder the pictures are saved there.
+TEST_F(SessionReplay, TheEndPanelsSaveRowFitsInEveryLanguageAndScreenShape) {
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  const Shape shapes[] = {{"16x9", 1280, 720}, {"4x3", 800, 600}, {"tall", 1560, 720}};
+  const char* shots = std::getenv("SH_REPLAY_SHOTS");
+  for (const char* lang : {"en", "ru", "zh"}) {
+    SCOPED_TRACE(lang);
+    ASSERT_TRUE(eng::SystemInfo::SetLanguageOverride(lang));
+    ASSERT_TRUE(engine_->scenes().LoadSceneNow(1));
+    engine_->Frame();
+    ASSERT_TRUE(PlayRun(*engine_, 1.0, 1.3).finished);
+    for (bool saved : {false, true}) {
+      if (saved) {
+        ASSERT_TRUE(Press("Save Replay Button"));
+      }
+      const char* row = saved ? "Save Replay Message" : "Save Replay Button";
+      for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::string(shape.name) + (saved ? " saved" : ""));
+        eng::RenderDevice::Get()->SetSize(shape.width, shape.height);
+        engine_->Frame();
+        const Box screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
+        const Box panel = ScreenBox("End Panel"), mine = ScreenBox(row);
+        EXPECT_TRUE(panel.Inside(screen));
+        EXPECT_TRUE(mine.Inside(panel));
+        for (const char* button : {"Restart Button", "Replay Button", "Menu Button"})
+          EXPECT_FALSE(mine.Overlaps(ScreenBox(button))) << button;
+        if (shots && *shots) {
+          const fs::path file = fs::path(shots) / ("end-panel-" + std::string(saved ? "saved-" : "") + lang + "-" +
+                                                   shape.name + ".png");
+          EXPECT_TRUE(eng::RenderDevice::Get()->SaveScreenshot(file.string())) << file;
+        }
+      }
+    }
+    eng::RenderDevice::Get()->SetSize(1280, 720);
+  }
 }
 
 }  // namespace
