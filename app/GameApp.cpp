@@ -198,6 +198,8 @@ int RunGame(const Options& options) {
   std::unique_ptr<ReplayPlayback> playback;
   if (replayFile) {
     sh::content::ApplyRunSettings(*replayFile);
+    // A video is drawn at its own size: the pointer and touches move with the screen to it.
+    if (exporting) FitInputToScreen(*replayFile, VideoExport::kWidth, VideoExport::kHeight);
     playback = std::make_unique<ReplayPlayback>(std::move(*replayFile));
   }
   // Taken after the autoplay's ramp height went in, before the level reads the settings.
@@ -235,6 +237,10 @@ int RunGame(const Options& options) {
     if (device && !exporting && f.screenWidth > 0 && f.screenHeight > 0) device->SetSize(f.screenWidth, f.screenHeight);
   }
   if (!startScreen) engine.scenes().LoadSceneNow(scene);
+  // --frames, --max-seconds and the screenshots' times count from here (a replay starts at the
+  // clocks its level was loaded at).
+  const double realStart = eng::Time::unscaledTime();
+  const int64_t framesStart = eng::Time::frameCount();
 
   std::vector<Screenshot> pending = options.screenshots;
   const double frameTime = engine.config().headlessFrameTime;
@@ -259,7 +265,7 @@ int RunGame(const Options& options) {
       // Headless, the replay ends with the recorded frames; a window stays open on its end.
       if (headless && !playback->playing(frame + 1)) break;
     }
-    const double realNow = eng::Time::unscaledTime();
+    const double realNow = eng::Time::unscaledTime() - realStart;
     for (auto it = pending.begin(); it != pending.end();) {
       if (it->atSeconds >= 0 && realNow >= it->atSeconds) {
         if (!SaveScreenshot(device, it->file, " at " + std::to_string(realNow) + " s")) report->Fail("screenshot " + it->file);
@@ -268,7 +274,7 @@ int RunGame(const Options& options) {
         ++it;
       }
     }
-    if (options.frames >= 0 && eng::Time::frameCount() >= options.frames) break;
+    if (options.frames >= 0 && eng::Time::frameCount() - framesStart >= options.frames) break;
     if (options.maxSeconds >= 0 && realNow >= options.maxSeconds) break;
     if (!headless) {
       pacer.SetRate(device && !device->visible() ? kHiddenWindowRate : eng::FramePacer::DisplayRate(device));
@@ -291,7 +297,8 @@ int RunGame(const Options& options) {
   }
   engine.Shutdown();
   if (!eng::Preferences::Save()) report->Fail("saved progress");
-  eng::LogInfo("Stopped after ", eng::Time::frameCount(), " frames, ", eng::Time::unscaledTime(), " s");
+  eng::LogInfo("Stopped after ", eng::Time::frameCount() - framesStart, " frames, ", eng::Time::unscaledTime() - realStart,
+               " s");
   if (!report->failures.empty()) {
     std::string what;
     for (const std::string& f : report->failures) what += (what.empty() ? "" : ", ") + f;

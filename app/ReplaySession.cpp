@@ -1,11 +1,29 @@
 #include "app/ReplaySession.h"
 
+#include <cmath>
 #include <random>
 
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 
 namespace app {
+
+void FitInputToScreen(sh::replay::ReplayFile& file, int width, int height) {
+  if (file.screenWidth <= 0 || file.screenHeight <= 0 || (file.screenWidth == width && file.screenHeight == height))
+    return;
+  const float sx = static_cast<float>(width) / static_cast<float>(file.screenWidth);
+  const float sy = static_cast<float>(height) / static_cast<float>(file.screenHeight);
+  if (std::abs(sx - sy) > 0.01f * sx)
+    eng::LogWarning("Replay: the run was played on a ", file.screenWidth, " x ", file.screenHeight,
+                    " screen of another shape; its taps may land elsewhere at ", width, " x ", height);
+  for (sh::replay::InputEvent& e : file.inputs) {
+    if (e.kind == sh::replay::InputEvent::Kind::key) continue;
+    e.x *= sx;
+    e.y *= sy;
+  }
+  file.screenWidth = width;
+  file.screenHeight = height;
+}
 
 bool ReplayRecording::Finish(std::string& error) {
   if (!take_.Finish()) {

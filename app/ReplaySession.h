@@ -14,6 +14,10 @@
 
 namespace app {
 
+// Moves the file's pointer and touch positions from the screen they were given on to one of
+// `width` x `height` (nothing when the file does not know its screen, or it is that size).
+void FitInputToScreen(sh::replay::ReplayFile& file, int width, int height);
+
 class ReplayRecording {
  public:
   ReplayRecording(std::filesystem::path path, sh::replay::ReplayFile start)

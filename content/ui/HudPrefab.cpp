@@ -327,7 +327,7 @@ void BuildGameEnd(GameObject& root, InGameCanvas& hud, eng::Ref<InGameCanvas> se
                             CentredAt(kCentre, {0, 0}, {rowWidth, kSaveHeight}));
   save.messageText->gameObject().SetActive(false);
   save.savedColor = look::kGain;
-  save.failedColor = look::kFail;
+  save.failedColor = look::kNitro;  // a warm red that reads on the dark panel
   if (auto word = Localization::Translate("HudReplaySaved")) save.savedWord = *word;
   if (auto word = Localization::Translate("HudReplayNotSaved")) save.failedWord = *word;
   if (eng::ui::Text* t = save.messageText.get(); t && Localization::Translated()) Localization::Apply(*t, "HudReplaySaved");

@@ -152,14 +152,18 @@ TEST_F(SessionReplay, ARunSavedAfterARestartAndAnotherLevelReplaysToItsEndInAFre
   const std::optional<ReplayFile> saved = ReplayFile::Load(file, error);
   ASSERT_TRUE(saved) << error;
   EXPECT_EQ(saved->scene, 1);
-  EXPECT_GT(saved->clock.time, 10.0) << "the level loaded late in the session";
+  EXPECT_GT(saved->clock.unscaledTime, 25.0) << "the level loaded late in the session";
   EXPECT_NE(saved->seed, eng::Random::Seed()) << "the fourth load has a seed of its own";
   ASSERT_TRUE(saved->outcome);
   EXPECT_EQ(*saved->outcome, played) << "the file ends where the run ended";
 
   const fs::path dir = leveltest::FreshDir("session-replay");
   const gametest::GameRun run =
-      gametest::RunGame({"--headless", "--replay", file.string(), "--data-dir", (dir / "data").string()}, dir / "log.txt");
+      // The replay starts at the real time its level loaded at, past --max-seconds: the limit counts
+      // from the replay's start.
+      gametest::RunGame({"--headless", "--replay", file.string(), "--data-dir", (dir / "data").string(), "--max-seconds",
+                         "25"},
+                        dir / "log.txt");
   EXPECT_EQ(run.exitCode, 0) << run.log;
   EXPECT_NE(run.log.find("Replay matches the recorded run"), std::string::npos) << run.log;
 }
@@ -179,6 +183,9 @@ TEST_F(SessionReplay, ASaveThatCannotBeWrittenSaysSoAndLosesNothing) {
   ASSERT_NE(message, nullptr);
   EXPECT_TRUE(message->activeInHierarchy());
   EXPECT_EQ(message->GetComponent<eng::ui::Text>()->text, "The replay could not be saved");
+  if (const char* shots = std::getenv("SH_REPLAY_SHOTS"); shots && *shots) {
+    EXPECT_TRUE(eng::RenderDevice::Get()->SaveScreenshot((fs::path(shots) / "end-panel-save-failed.png").string()));
+  }
   EXPECT_EQ(gametest::ReadText(blocker), "kept");
   EXPECT_TRUE(control->saved().empty());
 
