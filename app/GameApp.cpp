@@ -204,9 +204,14 @@ int RunGame(const Options& options) {
   }
   // Taken after the autoplay's ramp height went in, before the level reads the settings.
   std::unique_ptr<ReplayRecording> recording;
-  if (!options.saveReplay.empty())
-    recording = std::make_unique<ReplayRecording>(
-        options.saveReplay, sh::content::CaptureRunSettings(scene, eng::SceneRegistry::NameOf(scene), options.seed));
+  if (!options.saveReplay.empty()) {
+    sh::replay::ReplayFile start = sh::content::CaptureRunSettings(scene, eng::SceneRegistry::NameOf(scene), options.seed);
+    if (device) {
+      start.screenWidth = device->width();
+      start.screenHeight = device->height();
+    }
+    recording = std::make_unique<ReplayRecording>(options.saveReplay, std::move(start));
+  }
   if (!options.statsJson.empty()) {
     eng::GameObject& recorder = eng::CreateObject("StatsRecorder");
     eng::DontDestroyOnLoad(recorder);

@@ -14,6 +14,7 @@
 
 #include "content/registry/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
+#include "game/SavedKeys.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayFileRecorder.h"
 #include "replay/RunCapture.h"
@@ -96,6 +98,8 @@ Box ScreenBox(const char* name) {
   return b;
 }
 
+// Level 1's boxes with the cart: many contacts at once after the throw, whose calls (fractures,
+// money) must come in the same order in every engine.
 TEST(SameRunTwice, ALevelRunInAFreshEngineEndsExactlyTheSameEachTime) {
   auto play = [] {
     const fs::path dir = leveltest::FreshDir("same-run");
@@ -107,20 +111,25 @@ TEST(SameRunTwice, ALevelRunInAFreshEngineEndsExactlyTheSameEachTime) {
       eng::Engine engine(config);
       sh::content::RegisterContent();
       eng::RenderDevice::Get()->SetDrawing(false);
-      engine.scenes().LoadSceneNow(1);
-      outcome = PlayRun(engine, 1.2, 1.6);
+      eng::Preferences::SetInt(sh::keys::composition_id, 1);
+      eng::Preferences::SetFloat(sh::keys::ramp_height, 0.15f);
+      engine.scenes().LoadSceneNow(2);
+      outcome = PlayRun(engine, 2.85, 3.15);
     }
     eng::SceneRegistry::Clear();
     return outcome;
   };
   const RunOutcome first = play();
   ASSERT_TRUE(first.finished);
-  // Memory still held between the engines, so that the second one's objects lie elsewhere.
+  // Memory still held between the engines, so that the next one's objects lie elsewhere.
   std::vector<std::unique_ptr<char[]>> held;
-  for (size_t size = 16; size < 1 << 16; size += size / 3 + 8) held.push_back(std::make_unique<char[]>(size));
-  const RunOutcome second = play();
-  EXPECT_EQ(sh::replay::Differences(first, second), std::vector<std::string>{});
-  EXPECT_EQ(first, second);
+  for (size_t step : {3, 11}) {
+    SCOPED_TRACE(step);
+    for (size_t size = 16; size < 1 << 15; size += size / step + 8) held.push_back(std::make_unique<char[]>(size));
+    const RunOutcome again = play();
+    EXPECT_EQ(sh::replay::Differences(first, again), std::vector<std::string>{});
+    EXPECT_EQ(first, again);
+  }
 }
 
 TEST_F(SessionReplay, ARunSavedAfterARestartAndAnotherLevelReplaysToItsEndInAFreshProcess) {
