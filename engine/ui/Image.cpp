@@ -96,6 +96,10 @@ void Image::Draw(SDL_Renderer* renderer, const DrawContext& ctx) {
   }
 
   // Shapes: a fill keeps the rounded ends by drawing the clipped rectangle as its own shape.
+  // The layers take the element's own colours; its fade (cross-fade and group) goes to the
+  // cache as one factor, so a panel fading in is kept as one picture for the whole fade.
+  const float fade = crossFadeAlpha() * ctx.groupAlpha;
+  c = color() * tintColor();
   Rect body = filled ? FillRect(r, fillAmount_, fillOrigin) : r;
   float radius = std::min(cornerRadius, std::min(r.width(), r.height()) * 0.5f);
   layers_.clear();
@@ -114,7 +118,7 @@ void Image::Draw(SDL_Renderer* renderer, const DrawContext& ctx) {
     add(body, radius, c);
   }
   // The inner shape's rim clear of the outline's (a pixel wide each).
-  shapes_.Draw(renderer, layers_, outlineWidth * ctx.pixelScale() >= 2);
+  shapes_.Draw(renderer, layers_, outlineWidth * ctx.pixelScale() >= 2, fade);
 }
 
 }  // namespace eng::ui

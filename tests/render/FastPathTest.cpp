@@ -251,5 +251,87 @@ TEST_F(FastPaths, StillShapesAreBakedOnceAndLookTheSame) {
   EXPECT_EQ(translucent.bakes(), 0);
 }
 
+TEST_F(FastPaths, FadingShapesAreBakedOnceAndFadeAsOnePicture) {
+  // The UI fades a panel by scaling the alpha of every layer; the picture is kept at full
+  // strength and copied at the fade's alpha, a blend of the whole picture over what is under it.
+  auto ground = [](SDL_Renderer* r) {
+    SDL_SetRenderDrawColor(r, 60, 120, 200, 255);
+    SDL_RenderClear(r);
+  };
+  const Vec2 at{200.3f, 100.6f};
+  ShootPass(ground);
+  Frame bare = Copy();
+  ShootPass([&](SDL_Renderer* r) {
+    ground(r);
+    for (const ShapeCache::Layer& l : Panel(at))
+      draw::FeatheredOutline(r, l.outline.data(), static_cast<int>(l.outline.size()), l.color);
+  });
+  Frame full = Copy();
+  auto faded = [](std::vector<ShapeCache::Layer> layers, float alpha) {
+    for (ShapeCache::Layer& l : layers) l.color.a *= alpha;
+    return layers;
+  };
+  // Pixels of the last frame that are not the full picture blended at `alpha` over the ground.
+  auto offBlend = [&](float alpha) {
+    int off = 0;
+    for (int y = 90; y < 200; ++y)
+      for (int x = 190; x < 510; ++x) {
+        const auto* b = static_cast<const uint8_t*>(bare->pixels) + y * bare->pitch + x * 4;
+        const auto* f = static_cast<const uint8_t*>(full->pixels) + y * full->pitch + x * 4;
+        auto mix = [&](int c) { return static_cast<int>(std::lround(b[c] + (f[c] - b[c]) * alpha)); };
+        off += Near(At(x, y), {mix(0), mix(1), mix(2), 255}, 4) ? 0 : 1;
+      }
+    return off;
+  };
+
+  ShapeCache cache;
+  struct Step {
+    float alpha;
+    int bakes;  // after the frame
+  };
+  // Seen first at one alpha, then changing every frame, then standing, then shown in full.
+  const Step steps[] = {{0.1f, 0}, {0.3f, 1}, {0.5f, 1}, {0.75f, 1}, {0.75f, 1}, {0.75f, 1}, {1.f, 1}, {0.2f, 1}};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& st = steps[i];
+    const auto layers = faded(Panel(at), st.alpha);
+    ShootPass([&](SDL_Renderer* r) {
+      ground(r);
+      cache.Draw(r, layers);
+    }, i == 4 ? "shape_cache_faded" : "");
+    EXPECT_EQ(cache.bakes(), st.bakes) << "step " << i;
+    if (cache.baked() && i > 0) {
+      EXPECT_EQ(offBlend(st.alpha), 0) << "step " << i << " at alpha " << st.alpha;
+    }
+  }
+  // The group's fade given apart from the layers' colours gives the same picture.
+  ShootPass([&](SDL_Renderer* r) {
+    ground(r);
+    cache.Draw(r, Panel(at), true, 0.4f);
+  });
+  EXPECT_EQ(cache.bakes(), 1);
+  EXPECT_EQ(offBlend(0.4f), 0);
+
+  // One translucent layer (a dimmed disc) baked is the very picture drawn straight away.
+  std::vector<Vec2> disc;
+  for (int i = 0; i < 48; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / 48.f;
+    disc.push_back({640.4f + 90 * std::cos(a), 360.7f + 90 * std::sin(a)});
+  }
+  const Color dim(0.9f, 0.2f, 0.1f, 0.45f);
+  ShootPass([&](SDL_Renderer* r) {
+    ground(r);
+    draw::FeatheredOutline(r, disc.data(), static_cast<int>(disc.size()), dim);
+  });
+  Frame direct = Copy();
+  ShapeCache discCache;
+  for (int i = 0; i < 3; ++i)
+    ShootPass([&](SDL_Renderer* r) {
+      ground(r);
+      discCache.Draw(r, {{disc, dim}});
+    });
+  EXPECT_EQ(discCache.bakes(), 1);
+  EXPECT_EQ(DifferingPixels(frame_, direct.get(), 3), 0);
+}
+
 }  // namespace
 }  // namespace eng::test
