@@ -66,15 +66,26 @@ BENCHMARK(BM_Frame1000Sprites500Particles)->Unit(benchmark::kMillisecond);
 
 // Arg: 0 a long thick slanted line (the ramp's surface), 1 the ramp's wedge, 2 a large
 // translucent disc, 3 a rounded panel with its outline, 4 two hundred small translucent discs
-// in one batch (dust).
+// in one batch, 5 a hundred dust puffs of 8 to 30 pixels as feathered fans, 6 the same puffs
+// as disc pictures (how particles draw them), 7 the small discs of 4 as pictures.
 static void BM_Shape(benchmark::State& state) {
   eng::Engine engine(OffscreenConfig());
   eng::RenderDevice* device = DeviceOrSkip(state);
   if (!device) return;
   SDL_Renderer* r = device->renderer();
   eng::draw::ShapeBatch batch;
+  eng::draw::DiscBatch discs;
   const int which = static_cast<int>(state.range(0));
-  const char* names[] = {"slanted line", "ramp wedge", "translucent disc", "rounded panel", "dust"};
+  const char* names[] = {"slanted line", "ramp wedge", "translucent disc", "rounded panel", "dust",
+                         "puffs as fans", "puffs as pictures", "dust as pictures"};
+  auto puff = [](int i, auto& to) {
+    to.AddCircle({static_cast<float>(200 + (i * 37) % 880), static_cast<float>(150 + (i * 53) % 420)},
+                 8.f + static_cast<float>((i * 7) % 23), eng::Color(0.72f, 0.67f, 0.56f, 0.5f));
+  };
+  struct DiscsAsCircles {
+    eng::draw::DiscBatch& d;
+    void AddCircle(eng::Vec2 c, float radius, eng::Color color) { d.Add(c, radius, color); }
+  } asCircles{discs};
   state.SetLabel(names[which]);
   for (auto _ : state) {
     switch (which) {
@@ -85,6 +96,20 @@ static void BM_Shape(benchmark::State& state) {
         eng::draw::RoundedRect(r, {400, 300}, {760, 410}, 18, eng::Color(0.05f, 0.05f, 0.05f, 1));
         eng::draw::RoundedRect(r, {403, 303}, {757, 407}, 15, eng::Color(0.95f, 0.7f, 0.1f, 1));
         break;
+      case 5:
+        for (int i = 0; i < 100; ++i) puff(i, batch);
+        batch.Flush(r);
+        break;
+      case 6:
+        for (int i = 0; i < 100; ++i) puff(i, asCircles);
+        discs.Flush(r);
+        break;
+      case 7:
+        for (int i = 0; i < 200; ++i)
+          discs.Add({static_cast<float>(100 + (i * 37) % 1080), static_cast<float>(100 + (i * 53) % 520)}, 4,
+                    eng::Color(0.7f, 0.6f, 0.5f, 0.4f));
+        discs.Flush(r);
+        break;
       default:
         for (int i = 0; i < 200; ++i)
           batch.AddCircle({static_cast<float>(100 + (i * 37) % 1080), static_cast<float>(100 + (i * 53) % 520)}, 4,
@@ -94,6 +119,6 @@ static void BM_Shape(benchmark::State& state) {
     SDL_RenderFlush(r);  // SDL draws what was queued
   }
 }
-BENCHMARK(BM_Shape)->DenseRange(0, 4)->ArgName("shape")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Shape)->DenseRange(0, 7)->ArgName("shape")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

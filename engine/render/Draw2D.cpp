@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Texture.h"
 
 namespace eng::draw {
 namespace {
@@ -443,6 +446,97 @@ void ShapeBatch::Clear() {
 
 void ShapeBatch::Flush(SDL_Renderer* r) {
   if (r) SubmitSpans(r, vertices_, indices_, spans_);
+  Clear();
+}
+
+namespace {
+
+constexpr int kDiscPictures = 6;        // radii 4, 8, ... 128 pixels
+constexpr float kDiscSmallest = 4.f;
+constexpr float kDiscMargin = 2.f;      // pixels around the disc in its picture, for the rim
+constexpr float kDiscRim = 1.5f;        // the rim's width in the picture's pixels
+
+// White with the disc's coverage as alpha, so that a vertex colour tints it.
+eng::Texture* DiscPicture(int index) {
+  static std::shared_ptr<eng::Texture> pictures[kDiscPictures];
+  std::shared_ptr<eng::Texture>& picture = pictures[index];
+  if (picture) return picture.get();
+  const float radius = kDiscSmallest * static_cast<float>(1 << index);
+  const int side = static_cast<int>(2 * (radius + kDiscMargin));
+  std::vector<uint8_t> rgba(static_cast<size_t>(side) * static_cast<size_t>(side) * 4, 255);
+  const float c = static_cast<float>(side) * 0.5f;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
+      const float coverage = std::clamp((radius - std::sqrt(dx * dx + dy * dy)) / kDiscRim + 0.5f, 0.f, 1.f);
+      rgba[(static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)) * 4 + 3] =
+          static_cast<uint8_t>(std::lround(coverage * 255.f));
+    }
+  picture = eng::Texture::FromRGBA(side, side, rgba);
+  if (picture) picture->name = "disc";
+  return picture.get();
+}
+
+}  // namespace
+
+void DiscBatch::Add(Vec2 center, float radius, Color color) {
+  if (!(radius > 0) || !(color.a > 0) || !std::isfinite(center.x) || !std::isfinite(center.y)) return;
+  if (radius < 1.f) {  // below a pixel: a one-pixel disc faded to the same coverage
+    color.a *= radius * radius;
+    radius = 1.f;
+  }
+  int picture = 0;
+  while (picture < kDiscPictures && kDiscSmallest * static_cast<float>(1 << picture) < radius) ++picture;
+  if (picture == kDiscPictures) {
+    if (runs_.empty() || runs_.back().picture >= 0) {
+      if (fansUsed_ == fans_.size()) fans_.emplace_back();
+      runs_.push_back({-1, fansUsed_, fansUsed_ + 1});
+      ++fansUsed_;
+    }
+    fans_[runs_.back().first].AddCircle(center, radius, color);
+    return;
+  }
+  // The picture's square, scaled so that its disc has this radius.
+  const float pictureRadius = kDiscSmallest * static_cast<float>(1 << picture);
+  const float half = (pictureRadius + kDiscMargin) * radius / pictureRadius;
+  const SDL_Color c = ToSDL(color);
+  const int base = static_cast<int>(vertices_.size());
+  vertices_.push_back({{center.x - half, center.y - half}, c, {0, 0}});
+  vertices_.push_back({{center.x + half, center.y - half}, c, {1, 0}});
+  vertices_.push_back({{center.x + half, center.y + half}, c, {1, 1}});
+  vertices_.push_back({{center.x - half, center.y + half}, c, {0, 1}});
+  const size_t first = indices_.size();
+  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  if (!runs_.empty() && runs_.back().picture == picture) runs_.back().end = indices_.size();
+  else runs_.push_back({picture, first, indices_.size()});
+}
+
+void DiscBatch::Clear() {
+  vertices_.clear();
+  indices_.clear();
+  runs_.clear();
+  for (size_t i = 0; i < fansUsed_; ++i) fans_[i].Clear();
+  fansUsed_ = 0;
+}
+
+void DiscBatch::Flush(SDL_Renderer* r) {
+  if (r && !runs_.empty()) {
+    Orient(vertices_, indices_);
+    for (const Run& run : runs_) {
+      if (run.picture < 0) {
+        fans_[run.first].Flush(r);
+        continue;
+      }
+      eng::Texture* picture = DiscPicture(run.picture);
+      SDL_Texture* tex = picture ? picture->sdl() : nullptr;
+      if (!tex) continue;
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      SDL_RenderGeometry(r, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data() + run.first,
+                         static_cast<int>(run.end - run.first));
+    }
+  }
   Clear();
 }
 

@@ -70,6 +70,32 @@ class ShapeBatch {
   std::vector<Vec2> scratch_, circle_;
 };
 
+// Round soft particles drawn as pictures of a disc, one textured quad each, in the order added:
+// as a feathered fan a disc of 20 pixels is some sixty triangles. The pictures come in radii a
+// power of two apart (4 to 128 pixels), a disc takes the smallest that is not smaller than it,
+// so it is drawn at half to full size and its rim stays about a pixel soft. Discs larger than
+// the largest picture are drawn as fans (in their place in the order).
+class DiscBatch {
+ public:
+  void Add(Vec2 center, float radius, Color color);
+  bool empty() const { return runs_.empty(); }
+  void Clear();
+  // Draws what was added and clears the batch.
+  void Flush(SDL_Renderer*);
+
+ private:
+  // Quads that share one picture (-1: fans in `fans_`), indices [first, end).
+  struct Run {
+    int picture;
+    size_t first, end;
+  };
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<Run> runs_;
+  std::vector<ShapeBatch> fans_;
+  size_t fansUsed_ = 0;
+};
+
 // Raw triangles (texture may be null) with straight-alpha blending; turns every triangle to the
 // winding SDL's software renderer needs.
 void Geometry(SDL_Renderer*, SDL_Texture*, const std::vector<SDL_Vertex>& vertices, std::vector<int>& indices);

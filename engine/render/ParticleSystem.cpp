@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -8,6 +9,44 @@
 #include "engine/core/Transform.h"
 
 namespace eng {
+
+namespace {
+
+// Sine and cosine of an emission angle from a table over one turn (linear between entries, off
+// by less than 5e-6): the directions particles fly in are for the eye only, and a burst of
+// hundreds pays for a full sine and cosine per particle otherwise.
+class TurnTable {
+ public:
+  static constexpr int kSteps = 1024;
+  TurnTable() {
+    for (int i = 0; i <= kSteps; ++i)
+      sine_[static_cast<size_t>(i)] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / kSteps));
+  }
+  // (cos a, sin a) for an angle in radians; along +x for one that is not finite.
+  Vec2 Direction(float radians) const {
+    float turns = radians * (1.f / (2 * kPi));
+    turns -= std::floor(turns);
+    if (!(turns >= 0.f && turns < 1.f)) turns = 0;
+    return {Sine(turns + 0.25f), Sine(turns)};
+  }
+
+ private:
+  float Sine(float turns) const {  // turns in [0, 1.25]
+    if (turns >= 1.f) turns -= 1.f;
+    const float at = turns * kSteps;
+    const int i = std::min(static_cast<int>(at), kSteps - 1);
+    const float f = at - static_cast<float>(i);
+    return sine_[static_cast<size_t>(i)] + (sine_[static_cast<size_t>(i) + 1] - sine_[static_cast<size_t>(i)]) * f;
+  }
+  std::array<float, kSteps + 1> sine_{};
+};
+
+const TurnTable& Turns() {
+  static const TurnTable table;
+  return table;
+}
+
+}  // namespace
 
 float MinMax::Pick() const { return min == max ? min : Random::Range(std::min(min, max), std::max(min, max)); }
 
@@ -42,7 +81,9 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Play() {
   if (playing_) return;
   playing_ = true;
-  std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
+  auto earlier = [](const Burst& a, const Burst& b) { return a.time < b.time; };
+  // Sorted already after the first play: a pooled effect played again sorts nothing.
+  if (!std::is_sorted(bursts.begin(), bursts.end(), earlier)) std::stable_sort(bursts.begin(), bursts.end(), earlier);
   time_ = 0;
   emitDebt_ = 0;
   nextBurst_ = 0;
@@ -58,35 +99,47 @@ void ParticleSystem::Clear() { particles_.clear(); }
 void ParticleSystem::Emit(int count) { Spawn(count); }
 
 void ParticleSystem::Spawn(int count) {
-  const Vec3 origin3 = transform().position();
-  const float axisDeg = Z(transform().rotation());
-  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
-    Particle p;
+  const int room = maxParticles - static_cast<int>(particles_.size());
+  const int n = std::min(count, room);
+  if (n <= 0) return;
+  // A burst grows the list once (and a pooled effect played again finds the room it had).
+  const size_t needed = particles_.size() + static_cast<size_t>(n);
+  if (needed > particles_.capacity()) particles_.reserve(std::max(needed, particles_.capacity() * 2));
+  // Every particle draws from the game's one random stream, in this order: the shape's numbers,
+  // speed, lifetime, size, rotation, spin, colour (each only where its range is not one value).
+  // The numbers other systems draw after a burst depend on it, so it stays the same; what is
+  // made of the numbers is worked out once per burst where it can be.
+  const Vec2 origin = transform().position().xy();
+  const float axis = Z(transform().rotation()) * kDeg2Rad;
+  // Local +x is the emission axis: turned by the object's rotation about Z.
+  const float c = std::cos(axis), s = std::sin(axis);
+  auto turn = [c, s](Vec2 v) { return Vec2{v.x * c - v.y * s, v.x * s + v.y * c}; };
+  const TurnTable& turns = Turns();
+  const Color colorStep{startColor2.r - startColor.r, startColor2.g - startColor.g, startColor2.b - startColor.b,
+                        startColor2.a - startColor.a};
+  for (int i = 0; i < n; ++i) {
+    Particle& p = particles_.emplace_back();
     Vec2 offset{}, dir{1, 0};
     switch (emitShape) {
       case ParticleEmitShape::Point:
-        dir = {1, 0};
         break;
       case ParticleEmitShape::Circle: {
-        float a = Random::Range(0.f, 2 * kPi);
-        float r = radius * std::sqrt(Random::value());
-        dir = {std::cos(a), std::sin(a)};
+        const float a = Random::Range(0.f, 2 * kPi);
+        const float r = radius * std::sqrt(Random::value());
+        dir = turns.Direction(a);
         offset = dir * r;
         break;
       }
       case ParticleEmitShape::Cone: {
-        float a = Random::Range(-angle, angle) * kDeg2Rad;
-        dir = {std::cos(a), std::sin(a)};
+        const float a = Random::Range(-angle, angle) * kDeg2Rad;
+        dir = turns.Direction(a);
         offset = Vec2{0, Random::Range(-radius, radius)};
         break;
       }
     }
-    // Local +x is the emission axis: turn by the object's rotation about Z.
-    const float c = std::cos(axisDeg * kDeg2Rad), s = std::sin(axisDeg * kDeg2Rad);
-    auto turn = [&](Vec2 v) { return Vec2{v.x * c - v.y * s, v.x * s + v.y * c}; };
     const float speed = startSpeed.Pick();
     if (worldSpace) {
-      p.position = origin3.xy() + turn(offset);
+      p.position = origin + turn(offset);
       p.velocity = turn(dir) * speed;
     } else {
       p.position = offset;
@@ -97,8 +150,13 @@ void ParticleSystem::Spawn(int count) {
     p.size = startSize.Pick();
     p.rotation = startRotation.Pick();
     p.angularVelocity = angularVelocity.Pick();
-    p.color = randomBetweenColors ? Color::Lerp(startColor, startColor2, Random::value()) : startColor;
-    particles_.push_back(p);
+    if (randomBetweenColors) {
+      const float t = Random::value();  // 0..1: the colours' blend needs no clamp
+      p.color = {startColor.r + colorStep.r * t, startColor.g + colorStep.g * t, startColor.b + colorStep.b * t,
+                 startColor.a + colorStep.a * t};
+    } else {
+      p.color = startColor;
+    }
   }
 }
 
@@ -177,7 +235,7 @@ void ParticleSystem::Draw(const RenderView& view) {
     const Vec2 px = view.ToPixels(w);
     const float hp = half * ppu;
     if (look == ParticleLook::Circle || (look == ParticleLook::Texture && !tex)) {
-      batch_.AddCircle(px, hp, col);
+      discs_.Add(px, hp, col);
       continue;
     }
     // Squares and pictures turn with the particle (clockwise on screen for positive degrees
@@ -196,6 +254,7 @@ void ParticleSystem::Draw(const RenderView& view) {
       idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
   }
+  discs_.Flush(view.sdl);
   batch_.Flush(view.sdl);
   if (tex && !idx.empty()) draw::TexturedTriangles(view.sdl, tex, quads, uvs, cols, idx);
 }

@@ -116,7 +116,8 @@ class ParticleSystem : public Renderer {
   float time_ = 0;
   float emitDebt_ = 0;
   size_t nextBurst_ = 0;
-  draw::ShapeBatch batch_;
+  draw::ShapeBatch batch_;  // squares
+  draw::DiscBatch discs_;   // round particles
 };
 
 }  // namespace eng

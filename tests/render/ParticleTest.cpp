@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -120,6 +123,96 @@ TEST_F(Particles, ColourAndSizeOverLifeShowOnScreen) {
   EXPECT_NEAR(At(640, 360).r, 128, 8);
   EXPECT_NEAR(At(640 + 68, 360).r, 0, 2);
   EXPECT_GT(At(640 + 50, 360).r, 100);
+}
+
+TEST_F(Particles, BirthsDrawTheGameStreamInItsFixedOrder) {
+  // Gameplay draws from the same random stream after an effect goes off, so a burst must take
+  // the same numbers in the same order whatever is made of them: the shape's numbers, then
+  // speed, lifetime, size, rotation, spin and colour, each only where its range is not one value.
+  struct Case {
+    const char* name;
+    ParticleEmitShape shape;
+    float angle, radius;
+    MinMax rotation, spin;
+    bool twoColours;
+  };
+  const Case cases[] = {
+      {"circle, two colours", ParticleEmitShape::Circle, 0, 0.4f, {0}, {0}, true},
+      {"cone, spinning", ParticleEmitShape::Cone, 35, 0.05f, {0, 360}, {-720, 720}, false},
+      {"flat cone", ParticleEmitShape::Cone, 0, 0, {0}, {0}, true},
+      {"point", ParticleEmitShape::Point, 0, 0, {10}, {-5, 5}, false},
+  };
+  for (const Case& c : cases) {
+    auto& ps = MakeSystem({2, 1, 0});
+    ps.transform().SetRotation(Rz(30));
+    ps.rateOverTime = 0;
+    ps.emitShape = c.shape;
+    ps.angle = c.angle;
+    ps.radius = c.radius;
+    ps.startSpeed = {1, 6};
+    ps.startLifetime = {0.5f, 2};
+    ps.startSize = {0.2f, 0.3f};
+    ps.startRotation = c.rotation;
+    ps.angularVelocity = c.spin;
+    ps.startColor = Color(1, 0.8f, 0.2f, 1);
+    ps.startColor2 = Color(0.6f, 0.1f, 0, 0.5f);
+    ps.randomBetweenColors = c.twoColours;
+    Random::InitState(77);
+    ps.Emit(40);
+    const float next = Random::value();
+    ASSERT_EQ(ps.particleCount(), 40) << c.name;
+
+    // The same numbers drawn by hand.
+    Random::InitState(77);
+    auto pick = [](MinMax m) { return m.min == m.max ? m.min : Random::Range(m.min, m.max); };
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+      if (c.shape == ParticleEmitShape::Circle) {
+        Random::Range(0.f, 2 * kPi);
+        const float r = c.radius * std::sqrt(Random::value());
+        EXPECT_LE(Vec2::Distance(p.position, {2, 1}), r + 1e-4f) << c.name;
+      } else if (c.shape == ParticleEmitShape::Cone) {
+        Random::Range(-c.angle, c.angle);
+        Random::Range(-c.radius, c.radius);
+      }
+      EXPECT_NEAR(p.velocity.magnitude(), pick(ps.startSpeed), 1e-4f) << c.name;
+      EXPECT_EQ(p.lifetime, pick(ps.startLifetime)) << c.name;
+      EXPECT_EQ(p.size, pick(ps.startSize)) << c.name;
+      EXPECT_EQ(p.rotation, pick(c.rotation)) << c.name;
+      EXPECT_EQ(p.angularVelocity, pick(c.spin)) << c.name;
+      const Color expected = c.twoColours ? Color::Lerp(ps.startColor, ps.startColor2, Random::value()) : ps.startColor;
+      EXPECT_EQ(p.color, expected) << c.name;
+    }
+    EXPECT_EQ(Random::value(), next) << c.name << ": the burst took another count of numbers";
+    // A burst past the maximum draws nothing for the particles it does not make.
+    ps.maxParticles = 40;
+    Random::InitState(5);
+    ps.Emit(10);
+    const float untouched = Random::value();
+    Random::InitState(5);
+    EXPECT_EQ(Random::value(), untouched) << c.name;
+    Destroy(&ps.gameObject());
+  }
+}
+
+TEST_F(Particles, ConeDirectionsFollowTheEmitterAxis) {
+  // Directions come from a table: within a hair of the exact angle, around the whole turn and
+  // for negative angles.
+  for (float axis : {-170.f, -45.f, 0.f, 30.f, 90.f, 181.f, 359.5f}) {
+    auto& ps = MakeSystem();
+    ps.transform().SetRotation(Rz(axis));
+    ps.emitShape = ParticleEmitShape::Cone;
+    ps.angle = 60;
+    ps.radius = 0;
+    ps.rateOverTime = 0;
+    ps.startSpeed = 1;
+    ps.Emit(200);
+    const Vec2 forward{std::cos(axis * kDeg2Rad), std::sin(axis * kDeg2Rad)};
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+      EXPECT_NEAR(p.velocity.magnitude(), 1, 1e-4f);
+      EXPECT_GE(Vec2::Dot(p.velocity, forward), std::cos(60 * kDeg2Rad) - 1e-4f) << "axis " << axis;
+    }
+    Destroy(&ps.gameObject());
+  }
 }
 
 }  // namespace
