@@ -1,8 +1,10 @@
 // One frame of 1000 sprites and 500 particles at 1280 x 720 with the software renderer, and the
-// shapes whose cost decides a frame of the game's scenes, each drawn on its own.
+// shapes whose cost decides a frame of the game's scenes, each drawn on its own, and the births of
+// the particles of a frame in which thirty barrels go off.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -120,5 +122,35 @@ static void BM_Shape(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Shape)->DenseRange(0, 7)->ArgName("shape")->Unit(benchmark::kMicrosecond);
+
+// The particles of thirty explosions born in one frame: a burst of 36 fire particles and one of
+// 22 smoke particles each (circles, two colours, as the explosion effect has them). The births
+// alone, without drawing; the random stream is drawn as it is in a game.
+static void BM_ExplosionBursts(benchmark::State& state) {
+  eng::Engine engine(OffscreenConfig());
+  std::vector<eng::ParticleSystem*> systems;
+  for (int i = 0; i < 60; ++i) {
+    auto& o = eng::CreateObject("fx");
+    o.transform().SetPosition({static_cast<float>(i), 0, 0});
+    auto& ps = o.AddComponent<eng::ParticleSystem>();
+    ps.rateOverTime = 0;
+    ps.emitShape = eng::ParticleEmitShape::Circle;
+    ps.radius = 0.4f;
+    ps.startLifetime = {0.35f, 0.8f};
+    ps.startSpeed = {2, 6};
+    ps.startSize = {0.35f, 0.75f};
+    ps.randomBetweenColors = true;
+    ps.startColor2 = eng::Color(1, 0.5f, 0.1f, 1);
+    systems.push_back(&ps);
+  }
+  for (auto _ : state) {
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->Emit(i % 2 ? 22 : 36);
+    state.PauseTiming();
+    for (eng::ParticleSystem* ps : systems) ps->Clear();
+    state.ResumeTiming();
+  }
+  state.counters["particles"] = 30 * (36 + 22);
+}
+BENCHMARK(BM_ExplosionBursts)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
