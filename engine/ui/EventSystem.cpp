@@ -1,11 +1,14 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <typeinfo>
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng::ui {
 
@@ -44,6 +47,52 @@ std::vector<GameObject*> Chain(GameObject* hit) {
   return chain;
 }
 
+uint64_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint64_t Bits(Vec2 v) { return Bits(v.x) << 32 | Bits(v.y); }
+
+// A 64-bit digest of a sequence of values (each step a full avalanche of the state).
+struct Digest {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void Add(uint64_t v) {
+    uint64_t z = h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    h = z ^ (z >> 31);
+  }
+};
+
+// Adds what a trace reads of one component; true when it is a canvas. The engine's own UI
+// types are told by their exact type (nothing derives from them), graphics by a cast.
+bool AddComponentState(const Component& c, Digest& out) {
+  out.Add(c.instanceId() << 2 | (c.enabled() ? 1u : 0u) | (c.destroying() ? 2u : 0u));
+  const std::type_info& type = typeid(c);
+  if (type == typeid(RectTransform)) {
+    auto& rt = static_cast<const RectTransform&>(c);
+    for (Vec2 v : {rt.anchorMin, rt.anchorMax, rt.pivot, rt.sizeDelta}) out.Add(Bits(v));
+  } else if (type == typeid(Canvas)) {
+    return true;
+  } else if (type == typeid(CanvasGroup)) {
+    out.Add(static_cast<const CanvasGroup&>(c).blocksRaycasts);
+  } else if (auto* g = dynamic_cast<const Graphic*>(&c)) {
+    out.Add(g->raycastTarget);
+  }
+  return false;
+}
+
+// What a trace reads at a node of a canvas and below it: the walk of Canvas::Collect, and the
+// local poses and rectangles RectTransform takes from the chain up to the canvas.
+void AddTraceState(const Transform& t, bool isRoot, Digest& out) {
+  const GameObject& go = t.gameObject();
+  out.Add(go.instanceId() << 1 | (go.activeSelf() ? 1 : 0));
+  if (!go.activeSelf()) return;
+  out.Add(t.version());
+  bool canvas = false;
+  for (const auto& c : go.components()) canvas |= AddComponentState(*c, out);
+  if (!isRoot && canvas) return;  // traced as a canvas of its own
+  out.Add(t.children().size());
+  for (const Transform* child : t.children()) AddTraceState(*child, false, out);
+}
+
 }  // namespace
 
 EventSystem& EventSystem::Get() {
@@ -59,6 +108,26 @@ EventSystem* EventSystem::TryGet() {
 }
 
 void EventSystem::FrameBegin() { Process(); }
+
+bool EventSystem::MouseTraceUnchanged(Vec2 position) {
+  Digest now;
+  now.Add(static_cast<uint64_t>(ScreenWidth()) << 32 | static_cast<uint32_t>(ScreenHeight()));
+  now.Add(Bits(position));
+  for (Canvas* canvas : Canvas::SortedCanvases()) {
+    // Its order among the canvases and its scale (what its scaler makes of the screen).
+    now.Add(static_cast<uint64_t>(static_cast<uint32_t>(canvas->sortingOrder())) << 32 | Bits(canvas->scaleFactor()));
+    // The objects above the canvas: their groups block raycasts, and hovering walks up to them.
+    for (const Transform* t = canvas->transform().parent(); t; t = t->parent()) {
+      now.Add(t->gameObject().instanceId());
+      if (auto* group = t->gameObject().GetComponent<CanvasGroup>()) AddComponentState(*group, now);
+    }
+    AddTraceState(canvas->transform(), true, now);
+  }
+  const bool same = traced_ && now.h == traceDigest_;
+  traceDigest_ = now.h;
+  traced_ = true;
+  return same;
+}
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vec2 p) {
   std::vector<Graphic*> hits;
@@ -228,6 +297,7 @@ void EventSystem::Process() {
   };
   // Presses and releases of the left button in the order they came, each where it happened: a
   // release on one control and a press on another within one frame are both delivered.
+  const bool buttonEvents = !Input::mouseButtonEvents().empty();
   for (const Input::MouseButtonEvent& e : Input::mouseButtonEvents()) {
     if (e.button != 0) continue;
     moveTo(e.position);
@@ -242,7 +312,8 @@ void EventSystem::Process() {
     }
   }
   moveTo(Input::mousePosition());
-  Hover(d, objectAt(d.position));
+  // A still mouse over an unchanged UI hovers what it hovered: the trace is skipped.
+  if (!MouseTraceUnchanged(d.position) || buttonEvents) Hover(d, objectAt(d.position));
   if (Input::GetMouseButton(0)) Move(d);
 }
 

@@ -83,9 +83,16 @@ class EventSystem : public EngineModule {
   void Press(PointerEventData& d, GameObject* hit);
   void Release(PointerEventData& d, GameObject* hit);
   void Move(PointerEventData& d);
+  // Whether a trace at the mouse would find what the last one found: the mouse has not moved
+  // and nothing a trace reads (canvases, their elements' rectangles, flags and order, the
+  // screen) changed since. Records the present state for the next call.
+  bool MouseTraceUnchanged(Vec2 position);
 
   std::vector<Pointer> pointers_;
   int64_t processedFrame_ = -1;
+  // A digest of what the last mouse trace read and where it was made.
+  uint64_t traceDigest_ = 0;
+  bool traced_ = false;
 };
 
 }  // namespace eng::ui

@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,75 @@ TEST_F(Events, FingerEntersOnTouchAndExitsWhenLifted) {
   EXPECT_EQ(log, expected);
   engine_->Frame();
   EXPECT_FALSE(es.IsPointerOverGameObject(0));
+}
+
+// The mouse stands still while the UI changes under it: every change that moves, hides or
+// covers the element is seen (exit), and so is its undoing (enter); a press still lands.
+TEST_F(Events, StillPointerSeesTheUiChangeUnderIt) {
+  GameObject& panel = CreateObject("panel", &canvas_->transform());
+  ui::RectTransform::Of(panel).Stretch();
+  auto& cover = MakeImage("cover", canvas_->transform(), {80, 0}, {60, 60});
+  cover.gameObject().SetActive(false);
+  auto& img = MakeImage("btn", panel.transform(), {0, 0}, {200, 100});
+  img.gameObject().AddComponent<Recorder>(&log);
+  auto& rt = img.rectTransform();
+  auto* scaler = canvas_->gameObject().GetComponent<ui::CanvasScaler>();
+  ui::Canvas& top = MakeCanvas("Top", 5);
+  MakeImage("topCover", top.transform(), {0, 0}, {400, 400});
+  top.gameObject().SetActive(false);
+  const Vec2 at = Screen({80, 0});  // inside the button, off its centre
+
+  Pointer(at, false);
+  Pointer(at, false);
+  ASSERT_EQ(log, std::vector<std::string>{"btn:enter"});
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply, undo;
+    bool hearsExit = true;  // an inactive object hears nothing, but is left all the same
+  };
+  const std::vector<Change> changes = {
+      {"the element moves", [&] { rt.SetAnchoredPosition({300, 0}); }, [&] { rt.SetAnchoredPosition({0, 0}); }},
+      {"its parent moves", [&] { panel.transform().SetLocalPosition({0, 300, 0}); },
+       [&] { panel.transform().SetLocalPosition({0, 0, 0}); }},
+      {"it shrinks", [&] { rt.sizeDelta = {20, 20}; }, [&] { rt.sizeDelta = {200, 100}; }},
+      {"its pivot moves", [&] { rt.pivot = {1, 0.5f}; }, [&] { rt.pivot = {0.5f, 0.5f}; }},
+      {"it stops being a raycast target", [&] { img.raycastTarget = false; }, [&] { img.raycastTarget = true; }},
+      {"it is deactivated", [&] { img.gameObject().SetActive(false); }, [&] { img.gameObject().SetActive(true); },
+       false},
+      {"its graphic is disabled", [&] { img.SetEnabled(false); }, [&] { img.SetEnabled(true); }},
+      {"a group stops it taking hits", [&] { img.gameObject().AddComponent<ui::CanvasGroup>().blocksRaycasts = false; },
+       [&] { img.gameObject().GetComponent<ui::CanvasGroup>()->blocksRaycasts = true; }},
+      {"the canvas scale changes",
+       [&] {
+         scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ConstantPixelSize;
+         scaler->scaleFactor = 0.2f;
+       },
+       [&] { scaler->uiScaleMode = ui::CanvasScaler::ScaleMode::ScaleWithScreenSize; }},
+      {"a sibling comes on top", [&] { cover.gameObject().SetActive(true); },
+       [&] { cover.gameObject().SetActive(false); }},
+      {"a higher canvas covers it", [&] { top.gameObject().SetActive(true); },
+       [&] { top.gameObject().SetActive(false); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    c.apply();
+    Pointer(at, false);
+    Pointer(at, false);
+    EXPECT_EQ(log, c.hearsExit ? std::vector<std::string>{"btn:exit"} : std::vector<std::string>{});
+    log.clear();
+    c.undo();
+    Pointer(at, false);
+    EXPECT_EQ(log, std::vector<std::string>{"btn:enter"});
+  }
+
+  log.clear();
+  Pointer(at, true);
+  Pointer(at, false);
+  Pointer(Screen({300, 0}), false);
+  const std::vector<std::string> expected = {"btn:down", "btn:up", "btn:click", "btn:exit"};
+  EXPECT_EQ(log, expected);
 }
 
 TEST_F(Events, PointerOverUiFollowsTheMouse) {
