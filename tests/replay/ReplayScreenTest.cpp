@@ -345,7 +345,10 @@ TEST_F(ReplayScreenTest, ExportWritesTheWholeRecordingAsAVideoInTheDataFolder) {
   const auto d = replaytest::Decode(video);
   EXPECT_EQ(d.width, 1280);
   EXPECT_EQ(d.height, 720);
-  const int64_t expected = static_cast<int64_t>(std::floor(static_cast<double>(last - first) * 0.02 * 30)) + 1;
+  // The recording's length on the game's own clock (a step is the float fixed step, a hair under
+  // 0.02 s): a run of a whole number of video frames on paper ends just before its last one.
+  const double seconds = static_cast<double>(last - first) * eng::Time::fixedDeltaTime();
+  const int64_t expected = static_cast<int64_t>(std::floor(seconds * 30)) + 1;
   EXPECT_EQ(d.frames, expected) << "30 frames a second of the recording";
   EXPECT_GT(d.brightSum, 0);
   if (const char* dir = std::getenv("SH_REPLAY_SHOTS"); dir && *dir)
