@@ -270,17 +270,26 @@ void CapsuleCollider::BuildShapes(ShapeList& out, const Frame2& frame) const {
   b2Vec2 c = frame.ToLocal(t.TransformPoint(center_));
   b2Vec2 d = frame.DirToLocal(t.TransformDirection(axis));
   d.Normalize();
-  b2Vec2 e1 = c + half * d, e2 = c - half * d;
-  b2CircleShape cap;
-  cap.m_radius = r;
-  cap.m_p = e1;
-  out.circles.push_back(cap);
-  if (half > b2_linearSlop) {
-    cap.m_p = e2;
-    out.circles.push_back(cap);
-    b2Vec2 n(-d.y * r, d.x * r);
-    AddConvex(out, {e1 + n, e2 + n, e2 - n, e1 - n});
+  if (half <= b2_linearSlop) {
+    b2CircleShape ball;
+    ball.m_radius = r;
+    ball.m_p = c;
+    out.circles.push_back(ball);
+    return;
   }
+  // One convex shape (one fixture, so two limbs side by side make one contact, not up to nine):
+  // the straight sides, and each round end cut by three lines that touch the half circle at its
+  // tip and 60 degrees to either side. Box2D keeps a skin of b2_polygonRadius around every
+  // polygon, so the outline is drawn that much inside: with its skin the shape holds the capsule
+  // and reaches its tip and sides.
+  const float inner = std::max(r - b2_polygonRadius, 0.5f * r);
+  const b2Vec2 e1 = c + half * d, e2 = c - half * d;
+  const b2Vec2 n(-d.y, d.x);
+  const float near = inner * 0.26794919f;  // tan 15: where the side meets the first cut
+  const float cut = inner * 0.57735027f;   // tan 30: half the width of the cut at the tip
+  const b2Vec2 side = inner * n, tip = inner * d;
+  AddConvex(out, {e1 + near * d - side, e1 + tip - cut * n, e1 + tip + cut * n, e1 + near * d + side,
+                  e2 - near * d + side, e2 - tip + cut * n, e2 - tip - cut * n, e2 - near * d - side});
 }
 
 void PolygonCollider::BuildShapes(ShapeList& out, const Frame2& frame) const {

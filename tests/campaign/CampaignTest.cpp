@@ -40,15 +40,15 @@ struct Found {
 // 0.05 s in the hold) complete the goal too, so that a small change of the physics still finds
 // the goal at the stored settings or beside them.
 const std::vector<Found> kFound = {
-    {0, {0.00f, 2.25, 2.75, 0}},   // 5 of 5; 143 m, and 114 m or more over the whole range
-    {2, {0.80f, 1.15, 1.55, 0}},   // 3 of 6
+    {0, {0.00f, 2.25, 2.75, 0}},   // 5 of 5; 133 m, and 121 m or more over the whole range
+    {2, {0.75f, 2.75, 4.00, 0}},   // 3 of 6
     {5, {0.10f, 1.35, 1.45, 0}},   // 6 of 6
-    {7, {0.35f, 1.40, 1.70, 0}},   // 3 of 6
-    {8, {0.40f, 0.50, 0.80, 0}},   // 5 of 6
-    {10, {0.45f, 0.50, 0.80, 0}},  // 5 of 6
-    {12, {0.50f, -1, -1, 0}},      // 2 of 2
+    {7, {0.55f, 0.90, 1.65, 0}},   // 2 of 6
+    {8, {0.80f, 1.15, 1.55, 0}},   // 3 of 6
+    {10, {0.80f, 1.15, 1.55, 0}},  // 3 of 6
+    {12, {0.45f, 2.80, 3.25, 1}},  // 2 of 6
     {13, {0.20f, 1.40, 2.15, 2}},  // 5 of 6
-    {16, {0.30f, 1.00, 1.15, 0}},  // 4 of 6
+    {16, {0.20f, 1.40, 2.10, 3}},  // 4 of 6
 };
 
 // Every run on every level: ends by itself within 30 s of game time, finite, nothing thrown

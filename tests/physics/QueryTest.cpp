@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "PhysicsFixture.h"
 
@@ -107,6 +108,29 @@ TEST_F(PhysicsTest, ClosestPointAndBoundsFollowTheShape) {
   cap.SetHeight(3);
   EXPECT_NEAR(cap.ClosestPoint({10, 10, 0}).y, 1.5f, 0.02f);
   EXPECT_NEAR(cap.bounds().extents.y, 1.5f, 0.02f);
+  EXPECT_NEAR(cap.bounds().extents.x, 0.5f, 0.02f);
+  EXPECT_EQ(cap.fixtures().size(), 1u) << "one shape, so neighbouring limbs make one contact";
+  // Round ends and sides lie on the capsule's outline or just outside it (its axis runs from 1
+  // below the middle to 1 above it): a point far out in any direction meets the shape a radius
+  // from the axis, or at one of the corners between the end's cuts, which stand out to a radius
+  // over cos 30 degrees.
+  for (float degrees : {0.f, 20.f, 45.f, 60.f, 75.f, 90.f, 135.f, 180.f}) {
+    SCOPED_TRACE(degrees);
+    const float a = degrees * kDeg2Rad;
+    const Vec3 end{10, 1, 0};
+    const Vec3 far = end + Vec3{std::sin(a), std::cos(a), 0} * 10.f;
+    const Vec3 onCapsule = cap.ClosestPoint(far);
+    const float fromAxis = Vec3::Distance(onCapsule, {10, std::clamp(onCapsule.y, -1.f, 1.f), 0});
+    EXPECT_GE(fromAxis, 0.5f - 0.01f);
+    EXPECT_LE(fromAxis, 0.5f / std::cos(30 * kDeg2Rad) + 0.01f);
+  }
+  // A capsule no longer than it is wide is a disc.
+  GameObject& shortOne = CreateObject("short capsule");
+  shortOne.transform().SetPosition({14, 0, 0});
+  auto& disc = shortOne.AddComponent<CapsuleCollider>();
+  disc.SetRadius(0.5f);
+  disc.SetHeight(0.9f);
+  EXPECT_NEAR(Vec3::Distance(disc.ClosestPoint({20, 6, 0}), {14, 0, 0}), 0.5f, 0.01f);
   GameObject& e = CreateObject("edge");
   auto& edge = e.AddComponent<EdgeCollider>();
   edge.SetPoints({{20, 0}, {24, 0}, {24, 4}});
