@@ -91,7 +91,12 @@ sh::Piston& BuildPiston(Vec3 base, float direction, const PistonOptions& options
   baseCollider.SetSize({0.8f, 1.2f, 1});
   Outlined(baseObject, "Look", SpriteShape::RoundedBox, {0.8f, 1.2f}, kSteel, order::kProp, 0.07f);
 
+  // The rod runs from the base to the head: one unit long along its x, stretched by its scale.
   eng::GameObject& rod = eng::CreateObject("PistonRod", &root.transform());
+  rod.SetLayer(HazardLayer());
+  auto& rodCollider = rod.AddComponent<eng::BoxCollider>();
+  rodCollider.SetSize({1, 0.22f, 1});
+  rodCollider.SetCenter({0.5f, 0, 0});
   Shape(rod, "Look", SpriteShape::Rectangle, {1, 0.22f}, Color::Hex(0xB0BEC5), order::kProp - 2, {0.5f, 0, 0});
 
   eng::GameObject& head = eng::CreateObject("PistonHead", &root.transform());
@@ -120,6 +125,7 @@ sh::Piston& BuildPiston(Vec3 base, float direction, const PistonOptions& options
   piston.pistonJoint = &joint;
   piston.pistonHeadCollider = &headCollider;
   piston.pistonBaseCollider = &baseCollider;
+  piston.pistonRodCollider = &rodCollider;
   piston.pistonRodT = &rod.transform();
   piston.pistonBaseT = &baseObject.transform();
   piston.pistonHeadT = &head.transform();

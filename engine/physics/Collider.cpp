@@ -58,6 +58,19 @@ void Collider::MarkDirty() {
   }
 }
 
+bool Collider::RebuildIfScaled() {
+  if (!registered_ || dirty_ || !hasShapes()) return false;
+  const Vec3 now = transform().lossyScale();
+  auto moved = [](float a, float b) { return std::fabs(a - b) > 1e-3f * std::max(std::fabs(b), 1e-3f); };
+  if (!moved(now.x, builtScale_.x) && !moved(now.y, builtScale_.y)) return false;
+  // Bodies resting on the old shapes may sleep: they wake to find out what the new ones hold.
+  for (b2Fixture* f : fixtures_)
+    for (b2ContactEdge* e = f->GetBody()->GetContactList(); e; e = e->next)
+      if (e->contact->GetFixtureA() == f || e->contact->GetFixtureB() == f) e->other->SetAwake(true);
+  MarkDirty();
+  return dirty_;
+}
+
 Rigidbody* Collider::FindOwner() const {
   for (const Transform* t = &transform(); t; t = t->parent()) {
     Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>();
@@ -95,6 +108,7 @@ void Collider::Attach() {
     w.impl().massPending = true;
   }
   ShapeList shapes;
+  builtScale_ = transform().lossyScale();
   BuildShapes(shapes, frame);
   b2FixtureDef fd;
   fd.friction = 0.5f * (material_.dynamicFriction + material_.staticFriction);

@@ -1,7 +1,9 @@
 #pragma once
 // Shapes that collide. A collider belongs to the nearest Rigidbody on its object or an ancestor
 // (several colliders make one compound body); without one it is static. Shapes are taken from the
-// node's pose and scale when the collider is attached and whenever one of its settings changes.
+// node's pose and scale when the collider is attached and whenever one of its settings changes,
+// and built again when the node's world scale has changed since (noticed when the collider's
+// node, or the node of the body it belongs to, or one of their ancestors moves or scales).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -66,6 +68,9 @@ class Collider : public Component {
   const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
   Rigidbody* ownerBody() const { return body_.get(); }
   void MarkDirty();
+  // Marks the shapes for a rebuild when the node's world scale is no longer the one they were
+  // built at (beyond a thousandth); true when it did.
+  bool RebuildIfScaled();
   // Shapes in the frame of the owning body (or the static anchor).
   virtual void BuildShapes(physics_detail::ShapeList& out, const physics_detail::Frame2& frame) const = 0;
   // Wheel colliders have no fixtures.
@@ -89,6 +94,8 @@ class Collider : public Component {
   // Static colliders follow their node when game code moves it.
   uint64_t syncedStamp_ = 0;
   Quat tilt_{};
+  // The node's world scale when the shapes were built.
+  Vec3 builtScale_{1, 1, 1};
 };
 
 class BoxCollider : public Collider {

@@ -176,6 +176,8 @@ void PhysicsWorld::SyncTransforms() {
     rb->frozenX_ = p.x;
     rb->frozenY_ = p.y;
     rb->syncedStamp_ = stamp;
+    for (const Ref<Collider>& c : rb->colliders_)
+      if (c) c->RebuildIfScaled();
   }
   for (Collider* c : m.staticColliders) {
     if (!c->staticBody_) continue;
@@ -184,6 +186,7 @@ void PhysicsWorld::SyncTransforms() {
     Frame2 f = Frame2::Of(c->transform(), c->tilt_);
     c->staticBody_->SetTransform(f.xf.p, f.xf.q.GetAngle());
     c->syncedStamp_ = stamp;
+    c->RebuildIfScaled();
   }
   m.syncedEpoch = epoch;
 }

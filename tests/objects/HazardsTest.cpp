@@ -168,8 +168,12 @@ TEST_F(HazardsTest, PistonPunchesOnceForTwoQuickHitsAndReturnsAfterThreeSeconds)
   RunSeconds(0.5);
   EXPECT_LT(piston.pistonHead->position().x, rest - 2.5f) << "punched out toward the run-up";
   // The rod reaches from base to head.
-  EXPECT_NEAR(piston.pistonRodT->localScale().x,
-              (piston.pistonHeadT->position() - piston.pistonBaseT->position()).magnitude(), 0.05f);
+  const float reach = (piston.pistonHeadT->position() - piston.pistonBaseT->position()).magnitude();
+  EXPECT_NEAR(piston.pistonRodT->localScale().x, reach, 0.05f);
+  // ... and so does its collider, which a body falling on the rod meets.
+  ASSERT_TRUE(piston.pistonRodCollider);
+  EXPECT_NEAR(piston.pistonRodCollider->bounds().size().x, reach, 0.05f);
+  EXPECT_NEAR(piston.pistonRodCollider->bounds().size().y, 0.22f, 0.03f);  // with Box2D's skin
   piston.StopUse();  // ignored while the return is pending
   EXPECT_TRUE(piston.isAutoReturning);
   ASSERT_TRUE(RunUntil([&] { return !piston.isAutoReturning; }, 3));

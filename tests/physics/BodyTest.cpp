@@ -352,3 +352,44 @@ TEST_F(PhysicsTest, ConstraintsAndLimitsHold) {
   EXPECT_FLOAT_EQ(floating.position().y, 0);
   EXPECT_NEAR(falling.position().y, -10 * 0.02f * 0.02f * 55, 1e-3f);
 }
+
+TEST_F(PhysicsTest, ShapesFollowTheirNodesScaleAfterCreation) {
+  // A shelf 1 wide whose top is at y = 0 (scaled about its centre, so the top moves with y).
+  GameObject& shelf = CreateObject("shelf");
+  shelf.transform().SetPosition({0, -0.5f, 0});
+  auto& box = shelf.AddComponent<BoxCollider>();
+  box.SetSize({1, 1, 1});
+  Steps(1);
+  EXPECT_NEAR(box.bounds().size().x, 1, 0.05f);  // with Box2D's skin
+
+  // Stretched to 10 wide: a ball dropped 3 off the centre lands on it.
+  shelf.transform().SetLocalScale({10, 1, 1});
+  Rigidbody& ball = Ball({3, 2, 0});
+  Steps(100);
+  EXPECT_NEAR(box.bounds().size().x, 10, 0.05f);
+  EXPECT_NEAR(ball.position().y, 0.5f, 0.05f) << "rests on the stretched shelf";
+  ASSERT_TRUE(ball.IsSleeping()) << "the fall must end asleep for the next step to mean anything";
+
+  // Back to 1 wide: the sleeping ball has nothing under it any more and falls.
+  shelf.transform().SetLocalScale({1, 1, 1});
+  Steps(30);
+  EXPECT_NEAR(box.bounds().size().x, 1, 0.05f);  // with Box2D's skin
+  EXPECT_LT(ball.position().y, -1.f) << "fell past the shelf";
+
+  // A collider under a kinematic body takes the body node's scale too.
+  Rigidbody& lift = Box({20, -0.5f, 0}, {1, 1, 1});
+  lift.SetIsKinematic(true);
+  Steps(1);
+  lift.transform().SetLocalScale({6, 1, 1});
+  Rigidbody& rider = Ball({22, 2, 0});
+  Steps(100);
+  EXPECT_NEAR(rider.position().y, 0.5f, 0.05f) << "rests on the stretched body";
+
+  // A scale set again to the same value builds nothing anew (the ball keeps its contact).
+  int beforeFixtures = static_cast<int>(box.fixtures().size());
+  b2Fixture* kept = box.fixtures().empty() ? nullptr : box.fixtures()[0];
+  shelf.transform().SetLocalScale({1, 1, 1});
+  Steps(1);
+  EXPECT_EQ(static_cast<int>(box.fixtures().size()), beforeFixtures);
+  EXPECT_EQ(box.fixtures().empty() ? nullptr : box.fixtures()[0], kept);
+}
