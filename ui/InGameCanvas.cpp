@@ -232,11 +232,15 @@ void InGameCanvas::ShowGasButton(bool show) {
 
 void InGameCanvas::GameEnd() {
   FadeObject(true, gameEndGroup);
-  FadeObject(false, playGroup);
-  // Whatever of the run's controls is still up goes: the jump when the rider never crossed the
-  // play-zone line, the pre-play panel when the run ended before it.
+  // Whatever of the run's controls is still up goes: the flight panel, the jump when the rider
+  // never crossed the play-zone line, the pre-play panel when the run ended before it. A panel
+  // that is not up is left alone (a fade out shows it first). The pre-play panel goes at once:
+  // the flight's and the end panel's buttons come where its hint and buttons are, and a fade
+  // would show them on top of each other.
+  if (playGroup && playGroup->activeSelf()) FadeObject(false, playGroup);
   if (dismountButton && dismountButton->activeSelf()) ShowDismountButton(false);
-  if (preplayGroup && preplayGroup->activeSelf()) FadeObject(false, preplayGroup);
+  if (preplayGroup && preplayGroup->activeSelf())
+    UIFader::instance().Fade(FadeSettings::ForPanel(false, *preplayGroup, 0, 0, fadeExceptions));
 }
 
 void InGameCanvas::OnStartGamePlay() {

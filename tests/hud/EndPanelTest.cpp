@@ -1,14 +1,19 @@
 // The end panel beyond the results: the level's best scores (kept in the preferences, marked
 // "New best!" or shown as the best so far), the run's controls leaving, and a panel without a
 // goal row closing up.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/ui/HudPrefab.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/PreferencesFile.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameController.h"
@@ -212,6 +217,54 @@ TEST_F(EndPanel, TheRunsControlsLeaveAndAPanelWithoutAGoalClosesUp) {
   EXPECT_FALSE(Shown(without.goalGroup));
   EXPECT_LT(plainGap, goalGap - goalRow * 0.9f) << "the goal row's place stays empty";
   EXPECT_GT(plainGap, 4.f) << "the buttons run into the money";
+}
+
+}  // namespace
+}  // namespace hudtest
+
+namespace hudtest {
+namespace {
+
+TEST_F(EndPanel, NoPrePlayTextShowsUnderAnotherPanelsButtonWhileTheEndPanelOpens) {
+  // The run ended before the play-zone line: the pre-play panel is still up.
+  EXPECT_TRUE(engine_->scenes().LoadSceneNow(kLevel + 1));
+  engine_->Frame();
+  InGameCanvas& hud = *InGameCanvas::instance;
+  SettleFades();
+  ASSERT_TRUE(Shown(hud.preplayGroup));
+  sh::GameController::instance->SetGameState(sh::GameState::after_gameplay);
+  hud.ShowRaceStats({});
+  hud.GameEnd();
+  auto box = [](eng::GameObject& o) {
+    auto c = eng::ui::RectTransform::Of(o).GetScreenCorners();
+    return std::pair{eng::Vec2{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)},
+                     eng::Vec2{std::max(c[0].x, c[2].x), std::max(c[0].y, c[2].y)}};
+  };
+  auto overlap = [](const auto& a, const auto& b) {
+    return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
+  };
+  int framesWithButtons = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    SCOPED_TRACE(frame);
+    // Every button on screen that is not the pre-play panel's own: the end panel's, the flight's.
+    std::vector<eng::GameObject*> buttons;
+    for (auto* b : hud.gameObject().GetComponentsInChildren<eng::ui::Button>(false)) {
+      eng::GameObject& o = b->gameObject();
+      if (!o.activeInHierarchy() || o.transform().IsChildOf(hud.preplayGroup->transform())) continue;
+      if (auto* look = o.GetComponent<eng::ui::Graphic>(); look && look->alpha() <= 0.01f) continue;
+      buttons.push_back(&o);
+    }
+    if (!buttons.empty()) ++framesWithButtons;
+    for (auto* text : hud.preplayGroup->GetComponentsInChildren<eng::ui::Text>(false)) {
+      if (!text->gameObject().activeInHierarchy() || text->alpha() <= 0.01f || text->text.empty()) continue;
+      for (eng::GameObject* b : buttons)
+        EXPECT_FALSE(overlap(box(text->gameObject()), box(*b)))
+            << "\"" << text->text << "\" shows over " << b->name();
+    }
+    engine_->Frame();
+  }
+  EXPECT_GT(framesWithButtons, 0);
+  EXPECT_FALSE(Shown(hud.preplayGroup));
 }
 
 }  // namespace
