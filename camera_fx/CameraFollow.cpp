@@ -1,11 +1,14 @@
 #include "camera_fx/CameraFollow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/SavedKeys.h"
 #include "game/SlowmotionManager.h"
@@ -99,10 +102,79 @@ void CameraFollow::SetCameraTarget(eng::Transform* t) {
   if (!TempFollowStopped()) currentRunningSettings.target = t;
 }
 
+void CameraFollow::Update() { TakeOffGroundFraming(); }
+
 void CameraFollow::LateUpdate() {
-  if (!target_ || !TempFollowStopped() || currentState || isLerpingCameraState) return;
-  targetPosition = FollowGoal(target_.get(), followOffset);
-  SmoothStepToward(targetPosition);
+  if (target_ && TempFollowStopped() && !currentState && !isLerpingCameraState) {
+    targetPosition = FollowGoal(target_.get(), followOffset);
+    SmoothStepToward(targetPosition);
+  }
+  PutOnGroundFraming();
+}
+
+// ---- Ground framing ----
+
+const eng::Transform* CameraFollow::FramedTarget() const {
+  if (!TempFollowStopped() && currentRunningSettings.target) return currentRunningSettings.target.get();
+  return target_.get();
+}
+
+std::optional<float> CameraFollow::GroundBelow(eng::Vec3 p) const {
+  constexpr int kWaterLayer = 4;
+  for (const eng::RaycastHit& hit : eng::Physics::RaycastAll(p, {0, -1, 0}, groundFraming.probeDistance,
+                                                            groundFraming.groundMask, eng::QueryTriggerInteraction::Collide)) {
+    const eng::Collider* c = hit.collider;
+    if (c && (!c->isTrigger() || c->gameObject().layer() == kWaterLayer)) return hit.point.y;
+  }
+  return std::nullopt;
+}
+
+void CameraFollow::TakeOffGroundFraming() {
+  if (!wideningOn_) return;
+  wideningOn_ = false;
+  eng::Transform& tr = CamTransform();
+  const eng::Vec3 p = tr.position();
+  if (std::fabs(p.y - widenedY_) > 1e-4f || std::fabs(cameraSize() - widenedSize_) > 1e-4f) {
+    // Something else placed the camera since (the replay, a follow started earlier this frame):
+    // what it shows now is the framing to go on from.
+    widening_ = {0, 0};
+    return;
+  }
+  tr.SetPosition({p.x, p.y - widening_.centerY, p.z});
+  SetCameraSize(cameraSize() - widening_.size);
+}
+
+void CameraFollow::PutOnGroundFraming() {
+  wideningOn_ = false;
+  if (!cam || currentState || isLerpingCameraState) {
+    // A fixed framing is exact: it eases from wherever the camera was shown.
+    widening_ = {0, 0};
+    return;
+  }
+  eng::Transform& tr = CamTransform();
+  const eng::Vec3 p = tr.position();
+  VerticalFraming wanted{0, 0};
+  const eng::Transform* t = FramedTarget();
+  if (groundFraming.enabled && !lockY && t) {
+    const eng::Vec3 at = t->position();
+    if (const std::optional<float> ground = GroundBelow(at)) {
+      const VerticalFraming base{p.y, cameraSize()};
+      const VerticalFraming framed = FrameWithGround(base, at.y, *ground, groundFraming);
+      wanted = {framed.centerY - base.centerY, framed.size - base.size};
+    }
+  }
+  const float k = eng::mathf::Clamp01(eng::Time::deltaTime() * groundFraming.smoothing);
+  widening_.centerY += (wanted.centerY - widening_.centerY) * k;
+  widening_.size += (wanted.size - widening_.size) * k;
+  if (std::fabs(widening_.centerY) < 1e-4f && std::fabs(widening_.size) < 1e-4f) {
+    widening_ = {0, 0};
+    return;
+  }
+  tr.SetPosition({p.x, p.y + widening_.centerY, p.z});
+  SetCameraSize(cameraSize() + widening_.size);
+  widenedY_ = p.y + widening_.centerY;
+  widenedSize_ = cameraSize();
+  wideningOn_ = true;
 }
 
 // ---- Temporary follows ----

@@ -9,6 +9,11 @@
 // The camera size is the orthographic half-height; the preferred one is the saved "camera-size",
 // and the follow offset grows with it so that a wider view looks further ahead.
 //
+// On top of the free and temporary follows, the view widens high above the ground so that the
+// ground under the target stays in the frame's lower part (see CameraFollowFraming.h). The
+// follows themselves never see that widening: it is taken off the camera before they move it
+// each frame and put back on after the last of them, eased in and out.
+//
 // All transitions run in game time, so slow motion slows them too.
 #include <cfloat>
 #include <optional>
@@ -18,6 +23,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "camera_fx/CameraFollowFraming.h"
 
 namespace eng {
 class Camera;
@@ -78,6 +84,7 @@ class CameraFollow : public eng::Component {
   std::vector<TempFollowSettings> defaultTempFollows;
   std::vector<CameraState> states;
   CameraStateTransition defaultTransition;
+  GroundFraming groundFraming;
 
   // Computed and running state
   eng::Vec3 followOffset{};
@@ -95,6 +102,7 @@ class CameraFollow : public eng::Component {
 
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
   void LateUpdate() override;
 
   // The free-follow target; with a temporary follow running, it is retargeted at once too.
@@ -132,6 +140,11 @@ class CameraFollow : public eng::Component {
   // The follow offset for a camera size: (0.21, 3.24) at 5 or less to (5, 5) at 10 or more.
   static eng::Vec3 FollowOffsetForSize(float size);
 
+  // What the ground framing adds to the follow's framing this frame: to the camera's height and
+  // to its size (both 0 near the ground).
+  float groundFramingLift() const { return widening_.centerY; }
+  float groundFramingGrowth() const { return widening_.size; }
+
  private:
   eng::Transform& CamTransform() const;
   void SetCameraSize(float size);
@@ -147,9 +160,21 @@ class CameraFollow : public eng::Component {
   eng::Routine ReturnRoutine(CameraStateTransition transition);
   eng::Routine DefaultSequence();
 
+  // The transform the follow is framing now (the running temporary follow's, else the free one).
+  const eng::Transform* FramedTarget() const;
+  // Takes the ground framing off the camera (Update) and puts this frame's on (LateUpdate).
+  void TakeOffGroundFraming();
+  void PutOnGroundFraming();
+  // The height of the ground under `p`, if there is any within the probe's reach.
+  std::optional<float> GroundBelow(eng::Vec3 p) const;
+
   eng::Ref<eng::Transform> target_;
   eng::RoutineHandle tempFollow_;
   eng::RoutineHandle stateRoutine_;
+  // The widening on the camera now (centre lift and size growth), and the camera's pose with it.
+  VerticalFraming widening_{0, 0};
+  bool wideningOn_ = false;
+  float widenedY_ = 0, widenedSize_ = 0;
 };
 
 }  // namespace sh

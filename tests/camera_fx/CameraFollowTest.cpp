@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "content/stickman/StickmanPrefab.h"
 #include "game/SlowmotionManager.h"
@@ -303,4 +304,139 @@ TEST_F(CameraFollowTest, AFollowThatTakesOverEasesFromTheCurrentSize) {
   }
   EXPECT_LE(largest, 6.001f);
   EXPECT_NEAR(Size(), 5, 1e-4f);
+}
+
+TEST(CameraGroundFraming, LowersAndThenWidensOnlyWhileTheGroundWouldLeaveTheFramesLowerPart) {
+  const GroundFraming s;  // the ground line at 10 % from the bottom, 18 % kept above the target
+  const VerticalFraming base{7, 6.5f};  // a close follow: the target at 6.5, the frame 0.5 .. 13.5
+  // Where the ground line sits in a framing, as a part of its height from the bottom.
+  auto groundLine = [](VerticalFraming f, float ground) { return (ground - (f.centerY - f.size)) / (2 * f.size); };
+  const float line = 0.5f + s.groundFraction * 13;  // the ground on the line of the follow's frame
+  enum Change { none, lowered, widened, widest };
+  struct Case {
+    const char* what;
+    float groundY;
+    Change change;
+  } cases[] = {
+      {"ground well inside the frame", 3, none},
+      {"ground exactly on the line", line, none},
+      {"ground a little below the frame: the view goes down", -1, lowered},
+      {"ground far below: the view goes down and widens", -4, widened},
+      {"higher than the widest view takes: the ground leaves it", -80, widest},
+      {"target below the ground (inside a wall)", 8, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float targetY = 6.5f;
+    const VerticalFraming f = FrameWithGround(base, targetY, c.groundY, s);
+    if (c.change == none) {
+      EXPECT_FLOAT_EQ(f.size, base.size);
+      EXPECT_FLOAT_EQ(f.centerY, base.centerY);
+      continue;
+    }
+    if (c.change == lowered) {
+      EXPECT_FLOAT_EQ(f.size, base.size);
+    } else if (c.change == widened) {
+      EXPECT_GT(f.size, base.size);
+    } else {
+      EXPECT_FLOAT_EQ(f.size, s.maxSize);
+    }
+    EXPECT_LT(f.centerY, base.centerY);
+    // The target stays in view with its room above it.
+    EXPECT_LE(targetY, f.centerY + f.size - s.topFraction * 2 * f.size + 1e-3f);
+    EXPECT_GT(targetY, f.centerY - f.size);
+    if (c.change == widest) {
+      EXPECT_LT(groundLine(f, c.groundY), 0);
+    } else {
+      EXPECT_NEAR(groundLine(f, c.groundY), s.groundFraction, 1e-4f);
+    }
+  }
+  // No jump where the framing starts: just past the line it is all but the follow's.
+  const VerticalFraming near = FrameWithGround(base, 6.5f, line - 0.01f, s);
+  EXPECT_NEAR(near.size, base.size, 0.02f);
+  EXPECT_NEAR(near.centerY, base.centerY, 0.02f);
+  // A target near the top of the follow's frame keeps the room it had, no more (no jump either).
+  const VerticalFraming high = FrameWithGround(base, 13, line - 0.01f, s);
+  EXPECT_NEAR(high.centerY, base.centerY, 0.02f);
+}
+
+namespace {
+// A ground box whose top is at y = 0 under the whole test.
+void GroundAtZero() {
+  eng::GameObject& g = eng::CreateObject("Ground");
+  g.transform().SetPosition({0, -5, 0});
+  g.AddComponent<eng::BoxCollider>().SetSize({400, 10, 1});
+}
+}  // namespace
+
+TEST_F(CameraFollowTest, HighAboveTheGroundTheViewWidensToKeepTheGroundAndEasesBack) {
+  GroundAtZero();
+  Make(10);
+  body->SetPosition({0, 1, 0});
+  engine.RunGameSeconds(2);
+  EXPECT_FLOAT_EQ(Size(), 10) << "near the ground the follow's framing holds";
+  EXPECT_FLOAT_EQ(cam->groundFramingGrowth(), 0);
+
+  // A throw: up to about 20 m and down again, one frame at a time. The view grows and shrinks
+  // smoothly: the size turns from growing to shrinking once and never steps far in a frame.
+  std::vector<float> sizes;
+  float lowestGroundLine = 1;
+  for (int i = 0; i <= 240; ++i) {
+    const float t = static_cast<float>(i) / 60.f;  // 4 s
+    body->SetPosition({12 * t, 1 + 20 * t - 5 * t * t, 0});
+    engine.Frame();
+    sizes.push_back(Size());
+    const float bottom = Pos().y - Size();
+    lowestGroundLine = std::min(lowestGroundLine, (0 - bottom) / (2 * Size()));
+    // The body is always in view.
+    EXPECT_GT(body->position().y, bottom);
+    EXPECT_LT(body->position().y, Pos().y + Size());
+  }
+  const float widest = *std::max_element(sizes.begin(), sizes.end());
+  EXPECT_GT(widest, 12.f) << "21 m up the view has widened";
+  EXPECT_GT(lowestGroundLine, -0.15f) << "the ground never drops far out of the frame";
+  int turns = 0;
+  float maxStep = 0;
+  for (size_t i = 2; i < sizes.size(); ++i) {
+    const float a = sizes[i - 1] - sizes[i - 2], b = sizes[i] - sizes[i - 1];
+    if ((a > 1e-4f && b < -1e-4f) || (a < -1e-4f && b > 1e-4f)) ++turns;
+    maxStep = std::max(maxStep, std::fabs(b));
+  }
+  EXPECT_LE(turns, 1) << "no back and forth";
+  EXPECT_LT(maxStep, 0.35f);
+
+  // Back on the ground, the follow's own framing returns.
+  body->SetPosition({48, 1, 0});
+  engine.RunGameSeconds(4);
+  EXPECT_NEAR(Size(), 10, 1e-2f);
+  EXPECT_NEAR(Pos().y, 6, 1e-2f);
+
+  // Without ground under the body (past its end) nothing is widened.
+  body->SetPosition({300, 30, 0});
+  engine.RunGameSeconds(4);
+  EXPECT_NEAR(Size(), 10, 1e-3f);
+}
+
+TEST_F(CameraFollowTest, GroundFramingStaysOffTheFollowsOwnSizes) {
+  GroundAtZero();
+  Make(10);
+  body->SetPosition({0, 25, 0});
+  engine.RunGameSeconds(3);
+  ASSERT_GT(Size(), 12.f);
+  // A temporary follow high up still ends on the starting size once the body is down again,
+  // and the follow's own size never had the widening in it.
+  cam->TempFollow(Follow(body, 5, 0.2f, 0.5f, 0.3f));
+  engine.RunGameSeconds(0.5);
+  EXPECT_FLOAT_EQ(cam->currentRunningSettings.targetCamSize, 5);
+  EXPECT_NEAR(Size() - cam->groundFramingGrowth(), 5, 1e-3f);
+  body->SetPosition({0, 1, 0});
+  ASSERT_TRUE(engine.RunUntil([&] { return cam->TempFollowStopped(); }, 300));
+  engine.RunGameSeconds(4);
+  EXPECT_NEAR(Size(), cam->startCamSize, 1e-2f);
+  // A camera state is exact: no widening while it is held.
+  cam->SetCameraState(0);
+  body->SetPosition({0, 40, 0});
+  engine.RunGameSeconds(2);
+  EXPECT_FLOAT_EQ(Size(), 14);
+  EXPECT_NEAR(Pos().y, 8, 1e-4f);
 }
