@@ -181,3 +181,41 @@ TEST(Utf8, MalformedBytesReadAsReplacementCharacters) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(Texts, AFrameCapturedRightAfterAResizeShowsTheTexts) {
+  MakeImage("panel", canvas_->transform(), {0, 0}, {900, 300}, Color::Hex(0x2B3445));
+  MakeText("label", canvas_->transform(), {0, 0}, {800, 120}, "RESIZED 123", Font::Default(), 72);
+  engine_->Frame();
+  // The label's ink in the middle of the screen, whatever its size.
+  auto inkInMiddle = [&](SDL_Surface* f) {
+    const float w = static_cast<float>(f->w), h = static_cast<float>(f->h);
+    return InkIn(f, {w * 0.2f, h * 0.35f}, {w * 0.8f, h * 0.65f});
+  };
+  struct Size {
+    int width, height;
+  };
+  for (const Size s : {Size{960, 540}, Size{1920, 1080}, Size{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+    device_->SetSize(s.width, s.height);
+    // Captured at once, with no frame drawn since the resize ...
+    SDL_Surface* at = device_->CaptureFrame();
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(at->w, s.width);
+    const int atOnce = inkInMiddle(at);
+    SDL_FreeSurface(at);
+    // ... the text is there as it is once a frame has been drawn.
+    engine_->Frame();
+    SDL_Surface* later = device_->CaptureFrame();
+    ASSERT_NE(later, nullptr);
+    const int afterFrame = inkInMiddle(later);
+    SDL_FreeSurface(later);
+    EXPECT_GT(afterFrame, 500);
+    EXPECT_NEAR(atOnce, afterFrame, afterFrame * 0.05) << "blank or stale text right after the resize";
+  }
+}
+
+}  // namespace
+}  // namespace eng::test
