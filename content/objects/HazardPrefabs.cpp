@@ -92,8 +92,9 @@ sh::Piston& BuildPiston(Vec3 base, float direction, const PistonOptions& options
   Outlined(baseObject, "Look", SpriteShape::RoundedBox, {0.8f, 1.2f}, kSteel, order::kProp, 0.07f);
 
   // The rod runs from the base to the head: one unit long along its x, stretched by its scale.
+  // It is on the default layer: a body that comes down on it lies there as on the ground, and
+  // the run ends (as a hazard it held a stickman in the air for good, flying and never at rest).
   eng::GameObject& rod = eng::CreateObject("PistonRod", &root.transform());
-  rod.SetLayer(HazardLayer());
   auto& rodCollider = rod.AddComponent<eng::BoxCollider>();
   rodCollider.SetSize({1, 0.22f, 1});
   rodCollider.SetCenter({0.5f, 0, 0});
