@@ -239,8 +239,11 @@ void InGameCanvas::GameEnd() {
   // would show them on top of each other.
   if (playGroup && playGroup->activeSelf()) FadeObject(false, playGroup);
   if (dismountButton && dismountButton->activeSelf()) ShowDismountButton(false);
-  if (preplayGroup && preplayGroup->activeSelf())
-    UIFader::instance().Fade(FadeSettings::ForPanel(false, *preplayGroup, 0, 0, fadeExceptions));
+  if (preplayGroup && preplayGroup->activeSelf()) HidePrePlayAtOnce();
+}
+
+void InGameCanvas::HidePrePlayAtOnce() {
+  if (preplayGroup) UIFader::instance().Fade(FadeSettings::ForPanel(false, *preplayGroup, 0, 0, fadeExceptions));
 }
 
 void InGameCanvas::OnStartGamePlay() {
@@ -253,7 +256,8 @@ void InGameCanvas::OnStartGamePlay() {
 void InGameCanvas::OnEnterPlayZone() {
   if (fadedOnEnterPlayZone) return;
   fadedOnEnterPlayZone = true;
-  FadeObject(false, preplayGroup);
+  // The flight panel's RESTART comes where the pre-play hint is: the hint goes at once.
+  HidePrePlayAtOnce();
   FadeObject(true, playGroup);
   // The rider is off the vehicle: the jump has nothing left to aim, whether it was pressed,
   // released or never touched.

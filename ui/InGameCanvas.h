@@ -127,6 +127,8 @@ class InGameCanvas : public eng::Component {
  private:
   static void PlayClick();
   void FadeObject(bool inOrOut, const eng::Ref<eng::GameObject>& target);
+  // The pre-play panel out without a fade (another panel's buttons come where its texts are).
+  void HidePrePlayAtOnce();
   void ShowBests(const RaceStats& stats);
 
   bool menuShown_ = false;

@@ -225,16 +225,7 @@ TEST_F(EndPanel, TheRunsControlsLeaveAndAPanelWithoutAGoalClosesUp) {
 namespace hudtest {
 namespace {
 
-TEST_F(EndPanel, NoPrePlayTextShowsUnderAnotherPanelsButtonWhileTheEndPanelOpens) {
-  // The run ended before the play-zone line: the pre-play panel is still up.
-  EXPECT_TRUE(engine_->scenes().LoadSceneNow(kLevel + 1));
-  engine_->Frame();
-  InGameCanvas& hud = *InGameCanvas::instance;
-  SettleFades();
-  ASSERT_TRUE(Shown(hud.preplayGroup));
-  sh::GameController::instance->SetGameState(sh::GameState::after_gameplay);
-  hud.ShowRaceStats({});
-  hud.GameEnd();
+TEST_F(EndPanel, NoPrePlayTextShowsUnderAnotherPanelsButtonWhenThePrePlayPanelGoes) {
   auto box = [](eng::GameObject& o) {
     auto c = eng::ui::RectTransform::Of(o).GetScreenCorners();
     return std::pair{eng::Vec2{std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y)},
@@ -243,28 +234,53 @@ TEST_F(EndPanel, NoPrePlayTextShowsUnderAnotherPanelsButtonWhileTheEndPanelOpens
   auto overlap = [](const auto& a, const auto& b) {
     return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
   };
-  int framesWithButtons = 0;
-  for (int frame = 0; frame < 30; ++frame) {
-    SCOPED_TRACE(frame);
-    // Every button on screen that is not the pre-play panel's own: the end panel's, the flight's.
-    std::vector<eng::GameObject*> buttons;
-    for (auto* b : hud.gameObject().GetComponentsInChildren<eng::ui::Button>(false)) {
-      eng::GameObject& o = b->gameObject();
-      if (!o.activeInHierarchy() || o.transform().IsChildOf(hud.preplayGroup->transform())) continue;
-      if (auto* look = o.GetComponent<eng::ui::Graphic>(); look && look->alpha() <= 0.01f) continue;
-      buttons.push_back(&o);
-    }
-    if (!buttons.empty()) ++framesWithButtons;
-    for (auto* text : hud.preplayGroup->GetComponentsInChildren<eng::ui::Text>(false)) {
-      if (!text->gameObject().activeInHierarchy() || text->alpha() <= 0.01f || text->text.empty()) continue;
-      for (eng::GameObject* b : buttons)
-        EXPECT_FALSE(overlap(box(text->gameObject()), box(*b)))
-            << "\"" << text->text << "\" shows over " << b->name();
-    }
+  struct Case {
+    const char* what;
+    void (*leave)(InGameCanvas&);
+  } cases[] = {
+      {"the run ends before the play zone",
+       [](InGameCanvas& hud) {
+         sh::GameController::instance->SetGameState(sh::GameState::after_gameplay);
+         hud.ShowRaceStats({});
+         hud.GameEnd();
+       }},
+      {"the rider crosses the play-zone line",
+       [](InGameCanvas& hud) {
+         sh::GameController::instance->SetGameState(sh::GameState::gameplay);
+         hud.OnEnterPlayZone();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(engine_->scenes().LoadSceneNow(kLevel + 1));
     engine_->Frame();
+    InGameCanvas& hud = *InGameCanvas::instance;
+    SettleFades();
+    ASSERT_TRUE(Shown(hud.preplayGroup));
+    c.leave(hud);
+    int framesWithButtons = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      SCOPED_TRACE(frame);
+      // Every button on screen that is not the pre-play panel's own: the end panel's, the flight's.
+      std::vector<eng::GameObject*> buttons;
+      for (auto* b : hud.gameObject().GetComponentsInChildren<eng::ui::Button>(false)) {
+        eng::GameObject& o = b->gameObject();
+        if (!o.activeInHierarchy() || o.transform().IsChildOf(hud.preplayGroup->transform())) continue;
+        if (auto* look = o.GetComponent<eng::ui::Graphic>(); look && look->alpha() <= 0.01f) continue;
+        buttons.push_back(&o);
+      }
+      if (!buttons.empty()) ++framesWithButtons;
+      for (auto* text : hud.preplayGroup->GetComponentsInChildren<eng::ui::Text>(false)) {
+        if (!text->gameObject().activeInHierarchy() || text->alpha() <= 0.01f || text->text.empty()) continue;
+        for (eng::GameObject* b : buttons)
+          EXPECT_FALSE(overlap(box(text->gameObject()), box(*b)))
+              << "\"" << text->text << "\" shows under " << b->name();
+      }
+      engine_->Frame();
+    }
+    EXPECT_GT(framesWithButtons, 0);
+    EXPECT_FALSE(Shown(hud.preplayGroup));
   }
-  EXPECT_GT(framesWithButtons, 0);
-  EXPECT_FALSE(Shown(hud.preplayGroup));
 }
 
 }  // namespace
