@@ -174,10 +174,16 @@ Transform* Node(GameObject& root, const std::string& path) {
   return path.empty() ? &root.transform() : root.transform().Find(path);
 }
 
+int CurveIndex(const AnimationClip* clip, const std::string& path, AnimProperty property) {
+  if (!clip) return -1;
+  for (size_t i = 0; i < clip->curves.size(); ++i)
+    if (clip->curves[i].path == path && clip->curves[i].property == property) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace
 
-float Animator::ReadValue(const Key& k) const {
-  Transform* t = Node(gameObject(), k.path);
+float Animator::ReadValue(const Key& k, Transform* t) {
   if (!t) return 0;
   switch (k.property) {
     case AnimProperty::RotationZ: {
@@ -196,8 +202,7 @@ float Animator::ReadValue(const Key& k) const {
   return 0;
 }
 
-void Animator::WriteValue(const Key& k, float v) {
-  Transform* t = Node(gameObject(), k.path);
+void Animator::WriteValue(const Key& k, Transform* t, float v) {
   if (!t) return;
   switch (k.property) {
     case AnimProperty::RotationZ: t->SetLocalRotation(Rz(v)); break;
@@ -211,50 +216,88 @@ void Animator::WriteValue(const Key& k, float v) {
   }
 }
 
-float Animator::Rest(const Key& k) {
+float Animator::Rest(const Key& k, Transform* node) {
   auto it = rest_.find(k);
   if (it != rest_.end()) return it->second;
-  float v = ReadValue(k);
+  float v = ReadValue(k, node);
   rest_[k] = v;
   return v;
 }
 
-void Animator::Apply() {
+Transform* Animator::NodeOf(Binding& b) {
+  // A node missing when the bindings were made (or gone since) is looked for again.
+  if (Transform* t = b.node.get()) return t;
+  Transform* t = Node(gameObject(), b.key.path);
+  b.node = t;
+  return t;
+}
+
+Animator::PlayingSignature Animator::SignatureOf(const Layer& l) const {
+  PlayingSignature sig;
+  sig.current = l.current.state;
+  sig.previous = l.previous.state;
+  if (sig.current >= 0 && (sig.currentClip = l.states[sig.current].clip.get())) sig.currentCurves = sig.currentClip->curves.size();
+  if (sig.previous >= 0 && (sig.previousClip = l.states[sig.previous].clip.get())) sig.previousCurves = sig.previousClip->curves.size();
+  return sig;
+}
+
+void Animator::Bind() {
   std::set<Key> keys;
-  for (const Layer& l : layers_)
-    for (const Playing* p : {&l.current, &l.previous})
-      if (p->state >= 0 && l.states[p->state].clip)
-        for (const auto& b : l.states[p->state].clip->curves) keys.insert({b.path, b.property});
+  for (const PlayingSignature& sig : bound_)
+    for (const AnimationClip* clip : {sig.currentClip, sig.previousClip})
+      if (clip)
+        for (const auto& b : clip->curves) keys.insert({b.path, b.property});
+  const size_t layers = layers_.size();
+  bindings_.clear();
+  bindings_.reserve(keys.size());
+  curves_.assign(keys.size() * layers * 2, -1);
+  for (const Key& k : keys) {
+    Binding b{k, {}, 0};
+    Transform* node = NodeOf(b);
+    b.rest = Rest(k, node);
+    const size_t at = bindings_.size() * layers * 2;
+    for (size_t li = 0; li < layers; ++li) {
+      curves_[at + li * 2] = CurveIndex(bound_[li].currentClip, k.path, k.property);
+      curves_[at + li * 2 + 1] = CurveIndex(bound_[li].previousClip, k.path, k.property);
+    }
+    bindings_.push_back(std::move(b));
+  }
+}
+
+void Animator::Apply() {
+  bool same = bound_.size() == layers_.size();
+  for (size_t li = 0; same && li < layers_.size(); ++li) same = bound_[li] == SignatureOf(layers_[li]);
+  if (!same) {
+    bound_.resize(layers_.size());
+    for (size_t li = 0; li < layers_.size(); ++li) bound_[li] = SignatureOf(layers_[li]);
+    Bind();
+  }
   auto blend = [](AnimProperty prop, float a, float b, float w) {
     return prop == AnimProperty::RotationZ ? mathf::LerpAngle(a, b, w) : mathf::Lerp(a, b, w);
   };
-  for (const Key& k : keys) {
-    float value = Rest(k);
-    for (size_t li = 0; li < layers_.size(); ++li) {
+  const size_t layers = layers_.size();
+  for (size_t bi = 0; bi < bindings_.size(); ++bi) {
+    Binding& bound = bindings_[bi];
+    float value = bound.rest;
+    for (size_t li = 0; li < layers; ++li) {
       const Layer& l = layers_[li];
-      auto sample = [&](const Playing& p, float fallback, bool& hit) {
-        hit = false;
-        if (p.state < 0) return fallback;
-        const auto& clip = l.states[p.state].clip;
-        if (!clip) return fallback;
-        for (const auto& b : clip->curves)
-          if (b.path == k.path && b.property == k.property) {
-            hit = true;
-            return b.curve.Evaluate(clip->ClipTime(p.time));
-          }
-        return fallback;
+      const PlayingSignature& sig = bound_[li];
+      auto sample = [&](const AnimationClip* clip, int curve, float time, float fallback, bool& hit) {
+        hit = curve >= 0;
+        return hit ? clip->curves[static_cast<size_t>(curve)].curve.Evaluate(clip->ClipTime(time)) : fallback;
       };
+      const int* curve = &curves_[(bi * layers + li) * 2];
       bool hitCur = false, hitPrev = false;
-      float cur = sample(l.current, value, hitCur);
+      float cur = sample(sig.currentClip, curve[0], l.current.time, value, hitCur);
       float layerValue = cur;
       if (l.fading) {
-        float prev = sample(l.previous, value, hitPrev);
-        layerValue = blend(k.property, prev, cur, mathf::Clamp01(l.fadeElapsed / l.fadeDuration));
+        float prev = sample(sig.previousClip, curve[1], l.previous.time, value, hitPrev);
+        layerValue = blend(bound.key.property, prev, cur, mathf::Clamp01(l.fadeElapsed / l.fadeDuration));
       }
       if (!hitCur && !hitPrev) continue;
-      value = li == 0 ? layerValue : blend(k.property, value, layerValue, l.weight);
+      value = li == 0 ? layerValue : blend(bound.key.property, value, layerValue, l.weight);
     }
-    WriteValue(k, value);
+    WriteValue(bound.key, NodeOf(bound), value);
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 
@@ -86,18 +87,40 @@ class Animator : public Component {
     bool operator<(const Key& o) const { return path != o.path ? path < o.path : property < o.property; }
   };
 
+  // What Apply works from while the same states play: every animated value in the order of its
+  // key, its node, its rest value, and per layer the curve of the current and the previous state
+  // (-1: none). Made again when a layer's playing states or their clips change.
+  struct Binding {
+    Key key;
+    Ref<Transform> node;
+    float rest = 0;
+  };
+  struct PlayingSignature {
+    int current = -1, previous = -1;
+    const AnimationClip* currentClip = nullptr;
+    const AnimationClip* previousClip = nullptr;
+    size_t currentCurves = 0, previousCurves = 0;
+    bool operator==(const PlayingSignature&) const = default;
+  };
+
   int FindState(const Layer& l, const std::string& name) const;
   float StateSpeed(const State& s) const;
   void AdvancePlaying(Playing& p, const Layer& l, float dt, bool fireEvents);
   void FireEvents(const AnimationClip& clip, float from, float to);
-  float Rest(const Key& k);
-  float ReadValue(const Key& k) const;
-  void WriteValue(const Key& k, float v);
+  float Rest(const Key& k, Transform* node);
+  Transform* NodeOf(Binding& b);
+  static float ReadValue(const Key& k, Transform* node);
+  static void WriteValue(const Key& k, Transform* node, float v);
+  PlayingSignature SignatureOf(const Layer& l) const;
+  void Bind();
   void Apply();
 
   std::vector<Layer> layers_;
   std::map<std::string, float> floats_;
   std::map<Key, float> rest_;
+  std::vector<PlayingSignature> bound_;  // per layer, what the bindings were made for
+  std::vector<Binding> bindings_;
+  std::vector<int> curves_;  // bindings_.size() x layers x 2 (current, previous)
 };
 
 }  // namespace eng

@@ -142,5 +142,36 @@ TEST_F(AnimatorTest, SpeedsParametersPositionsAlphaAndEnabling) {
   EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo().IsName("slide"));
 }
 
+// The animator keeps its nodes and curves while the same states play: what changes under it
+// meanwhile must still be followed.
+TEST_F(AnimatorTest, NodesAndClipsThatChangeWhileAStatePlaysAreFollowed) {
+  auto clip = Hold(30, 1, true, 40);
+  clip->SetCurve("tail", AnimProperty::RotationZ, AnimationCurve::Constant(0, 1, 50));
+  anim->AddState("wag", clip);
+  anim->Play("wag");
+  anim->Advance(0.1f);
+  EXPECT_NEAR(Angle(arm), 30, 1e-3);
+  // A node made after the state started is animated from then on.
+  Transform* tail = &CreateObject("tail", &root->transform()).transform();
+  anim->Advance(0.1f);
+  EXPECT_NEAR(Angle(tail), 50, 1e-3);
+  // A node that goes is looked for again: its successor under the same name is animated.
+  Engine::Get().DestroyImmediate(&leg->gameObject());
+  anim->Advance(0.1f);
+  Transform* newLeg = &CreateObject("leg", &root->transform()).transform();
+  anim->Advance(0.1f);
+  EXPECT_NEAR(Angle(newLeg), 40, 1e-3);
+  // A curve added to the playing clip, and a state given a new clip, take effect at once.
+  clip->SetCurve("arm", AnimProperty::PositionX, AnimationCurve::Constant(0, 1, 2));
+  anim->Advance(0.1f);
+  EXPECT_NEAR(arm->localPosition().x, 2, 1e-4);
+  anim->AddState("wag", Hold(-20, 1));
+  anim->Advance(0.1f);
+  EXPECT_NEAR(Angle(arm), -20, 1e-3);
+  // The tail, no longer animated, keeps its last pose; the arm's position is left as it was.
+  EXPECT_NEAR(Angle(tail), 50, 1e-3);
+  EXPECT_NEAR(arm->localPosition().x, 2, 1e-4);
+}
+
 }  // namespace
 }  // namespace eng
