@@ -145,12 +145,7 @@ bool VideoEncoder::Open(const fs::path& path, int width, int height, int fps, co
     c.flags |= AV_CODEC_FLAG_QSCALE;
     c.global_quality = FF_QP2LAMBDA * settings.mpeg4Quality;
   }
-  if (s.format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  rc = avcodec_open2(&c, encoder, nullptr);
-  if (rc < 0) return Fail(std::string("cannot open the ") + encoder->name + " encoder", rc);
-  rc = avcodec_parameters_from_context(s.stream->codecpar, &c);
-  if (rc < 0) return Fail("cannot describe the video stream", rc);
-  s.stream->time_base = c.time_base;
+  if (!OpenTrack(c, *encoder, *s.stream, "video stream")) return false;
   s.stream->avg_frame_rate = c.framerate;
 
   s.frame.reset(av_frame_alloc());
@@ -180,6 +175,16 @@ bool VideoEncoder::Open(const fs::path& path, int width, int height, int fps, co
   return true;
 }
 
+bool VideoEncoder::OpenTrack(AVCodecContext& c, const AVCodec& encoder, AVStream& stream, const char* what) {
+  if (state_->format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  int rc = avcodec_open2(&c, &encoder, nullptr);
+  if (rc < 0) return Fail(std::string("cannot open the ") + encoder.name + " encoder", rc);
+  rc = avcodec_parameters_from_context(stream.codecpar, &c);
+  if (rc < 0) return Fail(std::string("cannot describe the ") + what, rc);
+  stream.time_base = c.time_base;
+  return true;
+}
+
 bool VideoEncoder::OpenSound(const VideoEncoderSettings& settings) {
   State& s = *state_;
   if (settings.soundRate < 8000 || settings.soundRate > 96000 || settings.soundChannels < 1 || settings.soundChannels > 2)
@@ -196,19 +201,14 @@ bool VideoEncoder::OpenSound(const VideoEncoderSettings& settings) {
   av_channel_layout_default(&c.ch_layout, settings.soundChannels);
   c.bit_rate = 64000 * settings.soundChannels;
   c.time_base = AVRational{1, settings.soundRate};
-  if (s.format->oformat->flags & AVFMT_GLOBALHEADER) c.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  int rc = avcodec_open2(&c, encoder, nullptr);
-  if (rc < 0) return Fail("cannot open the AAC encoder", rc);
-  rc = avcodec_parameters_from_context(s.soundStream->codecpar, &c);
-  if (rc < 0) return Fail("cannot describe the sound track", rc);
-  s.soundStream->time_base = c.time_base;
+  if (!OpenTrack(c, *encoder, *s.soundStream, "sound track")) return false;
   s.soundFrame.reset(av_frame_alloc());
   s.soundPacket.reset(av_packet_alloc());
   if (!s.soundFrame || !s.soundPacket) return Fail("out of memory", AVERROR(ENOMEM));
   s.soundFrame->format = c.sample_fmt;
   s.soundFrame->sample_rate = c.sample_rate;
   s.soundFrame->nb_samples = c.frame_size;
-  rc = av_channel_layout_copy(&s.soundFrame->ch_layout, &c.ch_layout);
+  int rc = av_channel_layout_copy(&s.soundFrame->ch_layout, &c.ch_layout);
   if (rc >= 0) rc = av_frame_get_buffer(s.soundFrame.get(), 0);
   if (rc < 0) return Fail("cannot allocate a sound frame", rc);
   rc = swr_alloc_set_opts2(&s.resampler, &c.ch_layout, c.sample_fmt, c.sample_rate, &c.ch_layout, AV_SAMPLE_FMT_S16,

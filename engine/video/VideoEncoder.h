@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+struct AVCodec;
 struct AVCodecContext;
 struct AVPacket;
 struct AVStream;
@@ -81,6 +82,8 @@ class VideoEncoder {
   bool DrainSound(bool flushing);
   bool EncodeSound(const int16_t* from, int frames);
   bool OpenSound(const VideoEncoderSettings& settings);
+  // Opens an encoder for one track of the file and describes the track from it.
+  bool OpenTrack(AVCodecContext& c, const AVCodec& encoder, AVStream& stream, const char* what);
 
   std::unique_ptr<State> state_;
   std::string codecName_;
