@@ -85,15 +85,15 @@ void RunRecorder::RecordStep() {
 void RunRecorder::RecordWheels() {
   // A drawn wheel rides on its vehicle without a body of its own until it breaks off, and is the
   // loose wheel's object afterwards: recorded under its object, its track runs on unbroken.
-  for (const sh::VehicleController* vehicle : eng::FindObjectsOfType<sh::VehicleController>()) {
-    for (const sh::WheelJoint& wheel : vehicle->wheels) {
+  eng::Engine::Get().ForEachObjectOfType<sh::VehicleController>([this](const sh::VehicleController& vehicle) {
+    for (const sh::WheelJoint& wheel : vehicle.wheels) {
       const eng::GameObject* visual = wheel.wheelCollision.get();
       eng::Vec3 p;
       eng::Quat q;
-      if (!visual || !vehicle->VisualWheelPose(wheel, p, q)) continue;
+      if (!visual || !vehicle.VisualWheelPose(wheel, p, q)) continue;
       recording_->Add({recording_->BodyIndex(visual->instanceId(), visual->name()), p.x, p.y, q.z, q.w});
     }
-  }
+  });
 }
 
 }  // namespace sh::replay

@@ -123,6 +123,9 @@ class Engine {
   bool IsPersistent(const GameObject& object) const;
   template <class T> T* FindObjectOfType(bool includeInactive = false) const;
   template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // Calls f(T&) on each of them without making a list (for per-step code); f must not add or
+  // remove components.
+  template <class T, class F> void ForEachObjectOfType(F&& f, bool includeInactive = false) const;
   GameObject* FindObject(std::string_view name, bool includeInactive = false) const;
   GameObject* FindObjectWithTag(std::string_view tag) const;
   size_t objectCount() const { return objects_.size() - emptyObjectSlots_; }
@@ -269,13 +272,18 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
   return nullptr;
 }
 
+template <class T, class F>
+void Engine::ForEachObjectOfType(F&& f, bool includeInactive) const {
+  for (Component* c : ComponentsOfType<T>()) {
+    if (c->destroyRequested_) continue;
+    if (includeInactive || c->gameObject().activeInHierarchy()) f(*ComponentCast<T>(c));
+  }
+}
+
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
-  for (Component* c : ComponentsOfType<T>()) {
-    if (c->destroyRequested_) continue;
-    if (includeInactive || c->gameObject().activeInHierarchy()) out.push_back(ComponentCast<T>(c));
-  }
+  ForEachObjectOfType<T>([&out](T& c) { out.push_back(&c); }, includeInactive);
   return out;
 }
 
