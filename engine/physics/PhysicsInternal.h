@@ -124,6 +124,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   void DeliverJointBreaks();
   static Vec3 PreStepVelocity(const Rigidbody& body);
   void WritePoses();
+  // Writes a simulated pose into the body's node, unless the node already shows exactly that pose.
+  template <class Pose> static void ShowBodyPose(Rigidbody& rb, const Pose& pose);
   void UpdateStamps();
   template <class PoseOf> bool WriteDrawnPoses(PoseOf&& pose);
   static void ShowPose(Rigidbody& body, Vec3 position, Quat rotation);

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -172,6 +173,7 @@ void PhysicsWorld::SyncTransforms() {
     rb->body_->SetTransform(B2(p), a);
     rb->body_->SetAwake(true);
     rb->z_ = p.z;
+    rb->shownValid_ = false;
     rb->cur_ = rb->prev_ = {p.x, p.y, a};
     rb->frozenX_ = p.x;
     rb->frozenY_ = p.y;
@@ -226,12 +228,20 @@ void PhysicsWorld::Flush() {
   m.flushing = false;
 }
 
+template <class Pose>
+void PhysicsWorld::Impl::ShowBodyPose(Rigidbody& rb, const Pose& p) {
+  Transform& t = rb.transform();
+  // The same pose bit for bit: -0 and +0 (or two NaNs) are not the same write.
+  if (rb.shownValid_ && std::memcmp(&rb.shown_, &p, sizeof p) == 0 && PoseStamp(t) == rb.shownStamp_) return;
+  t.SetPositionAndRotation({p.x, p.y, rb.z_}, Rz(p.angle * kRad2Deg) * rb.tilt_);
+  rb.shown_ = p;
+  rb.shownStamp_ = PoseStamp(t);
+  rb.shownValid_ = true;
+}
+
 void PhysicsWorld::Impl::WritePoses() {
-  for (Rigidbody* rb : bodies) {
-    if (!rb->body_) continue;
-    const auto& c = rb->cur_;
-    rb->transform().SetPositionAndRotation({c.x, c.y, rb->z_}, Rz(c.angle * kRad2Deg) * rb->tilt_);
-  }
+  for (Rigidbody* rb : bodies)
+    if (rb->body_) ShowBodyPose(*rb, rb->cur_);
 }
 
 void PhysicsWorld::Impl::UpdateStamps() {
@@ -252,9 +262,8 @@ bool PhysicsWorld::Impl::WriteDrawnPoses(PoseOf&& pose) {
   for (size_t i = 0; i < bodies.size(); ++i) {
     Rigidbody* rb = bodies[i];
     if (!inStep[i] || rb->interpolation_ != RigidbodyInterpolation::Interpolate) continue;
-    const Rigidbody::Pose p = pose(*rb);
-    rb->transform().SetPositionAndRotation({p.x, p.y, rb->z_}, Rz(p.angle * kRad2Deg) * rb->tilt_);
-    any = true;
+    ShowBodyPose(*rb, pose(*rb));
+    any = true;  // also when the node already showed it: the next frame restores the simulated pose
   }
   if (any)
     for (size_t i = 0; i < bodies.size(); ++i)

@@ -37,6 +37,7 @@ void Rigidbody::CreateBody() const {
   Vec3 p = t.position();
   tilt_ = TiltOf(q);
   z_ = p.z;
+  shownValid_ = false;
   b2BodyDef bd;
   bd.type = isKinematic_ ? b2_kinematicBody : b2_dynamicBody;
   bd.position = B2(p);

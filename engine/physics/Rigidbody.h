@@ -176,6 +176,12 @@ class Rigidbody : public Component {
   mutable Quat tilt_{};  // the part of the node's rotation that is not about Z, fixed at creation
   mutable float z_ = 0;
   mutable uint64_t syncedStamp_ = 0;
+  // The pose the physics passes last wrote into the node and the node's stamp right after: while
+  // both still hold, writing that pose again would change no number, so the write is left out
+  // (a resting or frozen body then costs its node nothing).
+  mutable Pose shown_;
+  mutable uint64_t shownStamp_ = 0;
+  mutable bool shownValid_ = false;
   mutable int depth_ = 0;
   bool hasMoveTarget_ = false, hasMoveRotation_ = false;
   Vec3 moveTarget_{};
