@@ -150,13 +150,27 @@ void StickmanPhysicsAnimation::StepAnimation() {
   } else {
     pc->UpdateGroundedInfo();
   }
+  if (poseHeld_) return;
+  MatchJoints();
+}
+
+void StickmanPhysicsAnimation::MatchJoints() {
+  StickmanPhysicsController* pc = physicsController.get();
+  if (!pc) return;
   if (useJointsInfoAnimation) pc->MatchJointsInfo();
   if (useMatchJointsAngles) pc->MatchJointsWithAnimation();
 }
 
+void StickmanPhysicsAnimation::SetPoseHeld(bool held) {
+  if (held == poseHeld_) return;
+  poseHeld_ = held;
+  if (!held && usePhysicsAnimation) MatchJoints();
+}
+
 void StickmanPhysicsAnimation::Update() {
   if (usePhysicsAnimation) StepAnimation();
-  if (useAutoGrab && physicsController && physicsController->useAutoGrab) physicsController->StepGrab();
+  // A held pose reaches for nothing: its hands wake with the rest of it.
+  if (useAutoGrab && !poseHeld_ && physicsController && physicsController->useAutoGrab) physicsController->StepGrab();
   UpdateRaceStats();
 }
 

@@ -95,6 +95,12 @@ class StickmanPhysicsAnimation : public eng::Component {
   void UpdateRaceStats();
   void StepAnimation();
 
+  // A frozen stickman (every limb body kinematic) has no use for joint targets: while its pose is
+  // held, the per-frame joint matching is left out, so that nothing wakes its resting bodies.
+  // Letting go matches the joints at once, before the next physics step.
+  void SetPoseHeld(bool held);
+  bool poseHeld() const { return poseHeld_; }
+
   void Update() override;
 
  private:
@@ -102,8 +108,11 @@ class StickmanPhysicsAnimation : public eng::Component {
   void ConnectLimbs();
   void Launch(eng::Vec2 direction, float force, const JumpEventParams& params);
   void EnableLimbColliders(bool enable);
+  // The joints take the animation's stiffness and angles.
+  void MatchJoints();
 
   bool riding_ = false;
+  bool poseHeld_ = false;
 };
 
 }  // namespace sh

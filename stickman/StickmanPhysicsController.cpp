@@ -146,12 +146,43 @@ void StickmanPhysicsController::SetJointsFrequencyState(JointsFrequencyState sta
 void StickmanPhysicsController::SetJointsFrequency(JointsFrequencyState state) {
   StickmanAnimationController* anim = AnimationController();
   if (!anim) return;
-  const std::string stateName = ToString(state);
-  for (auto& limb : anim->animationLimbs) {
+  const auto index = static_cast<size_t>(state);
+  if (index >= std::size(frequencyLookup_)) return;
+  FrequencyLookup& lookup = frequencyLookup_[index];
+  const JointFrequencyGroup* group = GetJointFrequencyGroup(ToString(state));
+  const auto& limbs = anim->animationLimbs;
+  const bool current = lookup.found && lookup.groups == jointsFrequencyGroups.data() &&
+                       lookup.groupCount == jointsFrequencyGroups.size() && lookup.limbs == limbs.data() &&
+                       lookup.limbCount == limbs.size() &&
+                       (group ? lookup.entries == group->jointsFrequencies.data() &&
+                                    lookup.entryCount == group->jointsFrequencies.size()
+                              : lookup.entries == nullptr);
+  if (!current) {
+    lookup.groups = jointsFrequencyGroups.data();
+    lookup.groupCount = jointsFrequencyGroups.size();
+    lookup.limbs = limbs.data();
+    lookup.limbCount = limbs.size();
+    lookup.entries = group ? group->jointsFrequencies.data() : nullptr;
+    lookup.entryCount = group ? group->jointsFrequencies.size() : 0;
+    lookup.entryOfLimb.assign(limbs.size(), -1);
+    for (size_t i = 0; i < limbs.size() && group; ++i) {
+      if (!limbs[i]) continue;
+      const std::string& name = limbs[i]->GetLimbName();
+      for (size_t e = 0; e < group->jointsFrequencies.size(); ++e)
+        if (group->jointsFrequencies[e].limbName == name) {
+          lookup.entryOfLimb[i] = static_cast<int>(e);
+          break;
+        }
+    }
+    lookup.found = true;
+  }
+  for (size_t i = 0; i < limbs.size(); ++i) {
+    StickmanAnimationLimb* limb = limbs[i].get();
     if (!limb) continue;
-    JointFrequency f = GetJointFrequency(stateName, limb->GetLimbName());
-    limb->spring = f.spring;
-    limb->damper = f.damper;
+    const int e = lookup.entryOfLimb[i];
+    const JointFrequency* f = e >= 0 ? &group->jointsFrequencies[static_cast<size_t>(e)] : nullptr;
+    limb->spring = f ? f->spring : 0;
+    limb->damper = f ? f->damper : 0;
   }
 }
 

@@ -193,6 +193,21 @@ class StickmanPhysicsController : public eng::Component, public IStickmanSkeleto
  private:
   StickmanAnimationController* AnimationController() const;
   JointsFrequencyState jointsFrequencyState_ = JointsFrequencyState::default_joint;
+
+  // Which entry of a stiffness group each animated limb takes (-1: none), found once per state:
+  // applying a state is every frame's work. The found entries are re-read on every use, and the
+  // table is found again when the groups, the group's entries or the limbs are other vectors.
+  struct FrequencyLookup {
+    const JointFrequencyGroup* groups = nullptr;
+    size_t groupCount = 0;
+    const JointFrequency* entries = nullptr;
+    size_t entryCount = 0;
+    const void* limbs = nullptr;
+    size_t limbCount = 0;
+    bool found = false;
+    std::vector<int> entryOfLimb;
+  };
+  FrequencyLookup frequencyLookup_[9];
 };
 
 }  // namespace sh

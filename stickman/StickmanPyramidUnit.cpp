@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "stickman/StickmanPhysicsAnimation.h"
 #include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPhysicsLimb.h"
 #include "stickman/StickmanPlayer.h"
@@ -32,8 +33,15 @@ eng::Routine StickmanPyramidUnit::FreezeNextFrame() {
 
 void StickmanPyramidUnit::SetFrozen(bool frozen) {
   frozen_ = frozen;
+  // A frozen unit is put to sleep as well: still kinematic bodies then cost the physics step
+  // nothing (their joints are not solved) until a contact wakes them.
   if (StickmanPhysicsController* pc = physics.get())
-    pc->ApplyRbFuncToAllLimbs([frozen](eng::Rigidbody& rb) { rb.SetIsKinematic(frozen); });
+    pc->ApplyRbFuncToAllLimbs([frozen](eng::Rigidbody& rb) {
+      rb.SetIsKinematic(frozen);
+      if (frozen) rb.Sleep();
+    });
+  if (StickmanPlayer* p = player.get())
+    if (StickmanPhysicsAnimation* animation = p->PhysicsAnimation()) animation->SetPoseHeld(frozen);
 }
 
 void StickmanPyramidUnit::OnLimbCollision(const CollisionDamageArgs& args, StickmanPhysicsLimb&) {
