@@ -22,6 +22,12 @@ int KinematicLimbs(sh::StickmanPlayer& p) {
   return n;
 }
 
+int SleepingLimbs(sh::StickmanPlayer& p) {
+  int n = 0;
+  for (auto* l : p.PhysicsController()->GetPhysicsLimbs()) n += l->rb->IsSleeping() ? 1 : 0;
+  return n;
+}
+
 class PyramidTest : public ObjectScene {};
 
 }  // namespace
@@ -36,6 +42,8 @@ TEST_F(PyramidTest, UnitSettlesOneFrameThenHoldsItsPoseInTheAir) {
   EXPECT_EQ(KinematicLimbs(p), 14) << unit.frozen();
   engine.Frame();
   EXPECT_EQ(KinematicLimbs(p), 14) << unit.frozen();
+  EXPECT_EQ(SleepingLimbs(p), 14) << "a frozen unit costs the physics step nothing";
+  EXPECT_TRUE(p.PhysicsAnimation()->poseHeld());
   const eng::Vec3 head = Limb(p, "head").transform().position();
   RunSeconds(2);
   EXPECT_NEAR(Limb(p, "head").transform().position().y, head.y, 1e-4f);
@@ -62,6 +70,7 @@ TEST_F(PyramidTest, ThrownStickmanWakesEveryLimbOfTheUnitItHitsAtOnce) {
       2);
   EXPECT_TRUE(woke);
   EXPECT_TRUE(allOrNone) << "a unit was woken limb by limb";
+  EXPECT_FALSE(pyramid.targets.front()->PhysicsAnimation()->poseHeld()) << "a woken unit drives its joints again";
   RunSeconds(0.3);
   Screenshot("pyramid", {5, 2.5f, 0}, 4);
   // The woken bottom unit falls as a ragdoll: its head drops.

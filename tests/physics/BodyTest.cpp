@@ -281,6 +281,43 @@ TEST(PhysicsInterpolation, ANodeMovedByGameCodeTakesItsBodyAlongWithoutASync) {
   }
 }
 
+// A resting body's node is not written again while it shows the simulated pose, and a resting
+// body whose node hangs under a moving body's node is still put back where it rests each frame.
+TEST(PhysicsInterpolation, ARestingNodeIsLeftAloneButFollowsNoMovingParent) {
+  for (bool interpolate : {false, true}) {
+    SCOPED_TRACE(interpolate ? "interpolating" : "plain");
+    EngineConfig c;
+    c.headlessFrameTime = 0.01;  // two frames per step: the drawn-pose passes run between steps
+    Engine engine(c);
+    Physics::SetGravity({0, 0, 0});
+    GameObject& mover = CreateObject("mover");
+    mover.AddComponent<SphereCollider>();
+    auto& moverBody = mover.AddComponent<Rigidbody>();
+    GameObject& rider = CreateObject("rider", &mover.transform());
+    rider.transform().SetLocalPosition({0, 3, 0});
+    rider.AddComponent<SphereCollider>();
+    auto& riderBody = rider.AddComponent<Rigidbody>();
+    GameObject& still = CreateObject("still");
+    still.transform().SetPosition({0, -3, 0});
+    still.AddComponent<SphereCollider>();
+    auto& stillBody = still.AddComponent<Rigidbody>();
+    for (Rigidbody* rb : {&moverBody, &riderBody, &stillBody})
+      if (interpolate) rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    engine.RunFrames(4);
+    moverBody.SetVelocity({10, 0, 0});
+    const uint64_t stillVersion = still.transform().version();
+    for (int frame = 0; frame < 20; ++frame) {
+      engine.Frame();
+      EXPECT_EQ(still.transform().version(), stillVersion) << "frame " << frame;
+      EXPECT_EQ(rider.transform().position(), (Vec3{0, 3, 0})) << "frame " << frame;
+      EXPECT_EQ(riderBody.position(), (Vec3{0, 3, 0})) << "frame " << frame;
+    }
+    EXPECT_GT(moverBody.position().x, 1.5f);
+    EXPECT_EQ(still.transform().position(), (Vec3{0, -3, 0}));
+    Physics::SetGravity({0, -9.81f, 0});
+  }
+}
+
 // A pose only shown (a replay drawing recorded poses while the game stands still) leaves the
 // body where it was simulated, through paused frames and queries; the next step draws it there.
 TEST(PhysicsInterpolation, AShownPoseLeavesTheBodyWhereItWasSimulated) {
