@@ -57,6 +57,7 @@ Engine::~Engine() {
   objects_.clear();
   emptyObjectSlots_ = 0;
   components_.clear();
+  for (HookSlots& h : hookSlots_) h.stale = true;
   ComponentsChanged();
   while (!modules_.empty()) modules_.pop_back();
   moduleBySlot_.clear();
@@ -97,6 +98,8 @@ std::vector<GameObject*> Engine::FindAllRoots() const {
 void Engine::Register(Component& c) {
   c.engineSlot_ = components_.size();
   components_.push_back(&c);
+  for (HookSlots& h : hookSlots_)
+    if (!h.stale) h.slots.push_back(static_cast<uint32_t>(c.engineSlot_));
   ComponentsChanged();
   pendingStart_.push_back(Ref<Component>(&c));
   startsPending_ = true;
@@ -329,19 +332,42 @@ void Engine::CompactComponents() {
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->engineSlot_ = i;
   componentsDirty_ = false;
+  for (HookSlots& h : hookSlots_) h.stale = true;
 }
 
 // ---------------------------------------------------------------- frame
 
+Engine::HookSlots& Engine::HookSlotsOf(uint8_t hook) {
+  HookSlots& h = hookSlots_[hook == Component::kIdleFixedUpdate ? 0 : hook == Component::kIdleUpdate ? 1 : 2];
+  if (h.stale) {
+    h.slots.clear();
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (const Component* c = components_[i]; c && !(c->idleHooks_ & hook)) h.slots.push_back(static_cast<uint32_t>(i));
+    h.stale = false;
+  }
+  return h;
+}
+
 template <class F>
 void Engine::ForEachComponent(uint8_t hook, F&& f) {
-  const size_t n = components_.size();  // components added during the pass wait for the next
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || (c->idleHooks_ & hook) || !c->started_ || c->destroyRequested_ || !c->enabled_) continue;
+  HookSlots& h = HookSlotsOf(hook);
+  // Components added during the pass wait for the next; the slots stay put until the end of the
+  // frame (destroyed components leave theirs empty).
+  const size_t n = h.slots.size();
+  bool idleMet = false;
+  for (size_t k = 0; k < n; ++k) {
+    Component* c = components_[h.slots[k]];
+    if (!c) continue;
+    if (c->idleHooks_ & hook) {
+      idleMet = true;
+      continue;
+    }
+    if (!c->started_ || c->destroyRequested_ || !c->enabled_) continue;
     if (!c->gameObject().activeInHierarchy()) continue;
     f(*c);
+    if (c == components_[h.slots[k]] && (c->idleHooks_ & hook)) idleMet = true;
   }
+  if (idleMet) h.stale = true;
 }
 
 template <class F>

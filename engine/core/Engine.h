@@ -201,6 +201,16 @@ class Engine {
   size_t emptyObjectSlots_ = 0;
   std::vector<Component*> components_;  // creation order; null where destroyed
   bool componentsDirty_ = false;
+  // Per hook (fixed-step, frame, after-frame call), the slots in `components_` of the components
+  // not yet known to leave that hook empty, ascending: most components (colliders, sprites,
+  // bodies) have none, and the passes run several times a frame. Made again after the slots
+  // moved or once a pass met components found idle.
+  struct HookSlots {
+    std::vector<uint32_t> slots;
+    bool stale = true;
+  };
+  HookSlots hookSlots_[3];
+  HookSlots& HookSlotsOf(uint8_t hook);
   uint64_t componentsVersion_ = 1;
   struct TypeList {
     uint64_t version = 0;

@@ -101,6 +101,7 @@ struct InputSystem::State {
   float incomingScroll = 0, frameScroll = 0;
   bool mouseScripted = false;
   Vec2 scriptedMouse;
+  bool mouseSeen = false;  // a mouse moved or pressed a button here, or a script pointed
   bool keyboard =
 #if defined(__ANDROID__)
       false;
@@ -166,12 +167,14 @@ void InputSystem::FrameBegin() {
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;  // touches are read as touches
         s.realMouse = {static_cast<float>(ev.motion.x), h - static_cast<float>(ev.motion.y)};
+        s.mouseSeen = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (ev.button.which == SDL_TOUCH_MOUSEID) break;
         int b = ButtonIndex(ev.button.button);
         s.realMouse = {static_cast<float>(ev.button.x), h - static_cast<float>(ev.button.y)};
+        s.mouseSeen = true;
         if (b < 0) break;
         const bool pressed = ev.type == SDL_MOUSEBUTTONDOWN;
         if (pressed) s.buttons[static_cast<size_t>(b)].Press();
@@ -276,6 +279,7 @@ bool GetMouseButton(int button) { return Button(button).held; }
 bool GetMouseButtonDown(int button) { return Button(button).down; }
 bool GetMouseButtonUp(int button) { return Button(button).up; }
 Vec2 mousePosition() { return S().mouse(); }
+bool mousePresent() { return S().mouseSeen; }
 const std::vector<MouseButtonEvent>& mouseButtonEvents() { return S().frameButtons; }
 float mouseScrollDelta() { return S().frameScroll; }
 
@@ -314,6 +318,7 @@ void ScriptKey(KeyCode key, bool held) {
 void ScriptPointer(Vec2 screenPosition, bool pressed) {
   auto& s = S();
   s.mouseScripted = true;
+  s.mouseSeen = true;
   s.scriptedMouse = screenPosition;
   if (s.buttons[0].scripted != pressed) s.incomingButtons.push_back({0, pressed, screenPosition});
   s.buttons[0].scripted = pressed;

@@ -51,6 +51,9 @@ bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vec2 mousePosition();  // pixels, origin bottom-left
+// True once a mouse has moved or pressed a button (or a script pointed). Before that there is no
+// pointer anywhere: a phone has none, and a headless run never moves one.
+bool mousePresent();
 
 // The presses and releases of the mouse buttons seen for this frame, in the order they came,
 // each where it happened: a release on one control and a press on another within one frame

@@ -287,6 +287,7 @@ void EventSystem::Process() {
                                  }),
                   pointers_.end());
   if (touches > 0) return;  // a touch screen's fingers are not also the mouse
+  if (!Input::mousePresent()) return;  // no mouse has shown itself yet: nothing is hovered
 
   Pointer& m = PointerFor(PointerEventData::kMousePointer);
   PointerEventData& d = m.data;

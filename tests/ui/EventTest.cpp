@@ -219,6 +219,20 @@ TEST_F(Events, PointerOverUiFollowsTheMouse) {
   EXPECT_FALSE(es.IsPointerOverGameObject());
 }
 
+// Until a mouse shows itself (moves, presses, or a script points) there is no pointer: an element
+// in the corner where the mouse position starts out is not hovered by a headless run or a phone.
+TEST_F(Events, NoMouseHoversNothingUntilItShowsItself) {
+  auto& corner = MakeImage("corner", canvas_->transform(), {0, 0}, {4000, 4000});
+  corner.gameObject().AddComponent<Recorder>(&log);
+  auto& es = EventSystem::Get();
+  engine_->RunFrames(3);
+  EXPECT_FALSE(es.IsPointerOverGameObject());
+  EXPECT_TRUE(log.empty());
+  Pointer(Screen({0, 0}), false);
+  EXPECT_TRUE(es.IsPointerOverGameObject());
+  EXPECT_EQ(log, std::vector<std::string>{"corner:enter"});
+}
+
 TEST_F(Events, DragBeginsPastTheThresholdAndEndsOnRelease) {
   auto& img = MakeImage("knob", canvas_->transform(), {0, 0}, {400, 400});
   img.gameObject().AddComponent<DragRecorder>(&log);
