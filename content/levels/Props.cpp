@@ -10,6 +10,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "foundation/SleepWhenSettled.h"
 #include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPhysicsLimb.h"
 #include "stickman/StickmanPlayer.h"
@@ -114,13 +115,17 @@ eng::GameObject& Crate(Vec2 base, float size) {
 
 void CrateStack(float x, int columns, int rows, float size, bool pyramid, float baseY) {
   const float gap = 0.04f;
+  // The stack rests asleep once it has settled, until something comes to smash it.
+  auto& settle = eng::CreateObject("CrateStack").AddComponent<sh::SleepWhenSettled>();
   for (int row = 0; row < rows; ++row) {
     const int n = pyramid ? columns - row : columns;
     if (n <= 0) break;
     const float width = static_cast<float>(n) * (size + gap);
     for (int i = 0; i < n; ++i) {
       const float cx = x - width / 2 + (size + gap) * (static_cast<float>(i) + 0.5f);
-      Crate({cx, baseY + static_cast<float>(row) * (size + gap)}, size);
+      eng::GameObject& crate = Crate({cx, baseY + static_cast<float>(row) * (size + gap)}, size);
+      for (eng::Rigidbody* board : crate.GetComponentsInChildren<eng::Rigidbody>())
+        settle.bodies.emplace_back(board);
     }
   }
 }
