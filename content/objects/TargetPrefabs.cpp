@@ -314,7 +314,9 @@ sh::GiantCage& BuildGiantCage(Vec3 feet, const GiantCageOptions& options) {
   cage.transform().SetPosition(hand.transform().position() - Vec3{0, rope + s / 2, 0});
   auto& body = cage.AddComponent<eng::Rigidbody>();
   body.SetMass(30);  // iron: a flying stickman rocks it, never flings it
-  body.SetAngularDrag(0.5f);
+  // Its rope rubs on the giant's fist: once the giant stops, the swing dies down within seconds
+  // and the caught stickman comes to rest (a freely swinging cage kept him moving for good).
+  body.SetAngularDrag(2.5f);
   constexpr float kBar = 0.14f;
   constexpr Color kCage = Color::Hex(0x37474F);
   auto& ropeLook = Shape(cage, "Rope", SpriteShape::Line, {}, Color::Hex(0x6D4C41), order::kBehind);

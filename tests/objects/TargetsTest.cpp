@@ -2,6 +2,7 @@
 // soccer ball and goal, the basketball hoop, the rings (simple and fired) and the giant's cage; the
 // ring and pin goal managers.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/anim/Animator.h"
@@ -292,6 +293,25 @@ TEST_F(TargetsTest, GiantCageCatchesTheStickmanStopsTheGiantAndShutsTheDoor) {
   EXPECT_NEAR(eng::Z(cage.cageDoor->localRotation()), 0, 0.5f);
   RunSeconds(0.5);
   Screenshot("giant-cage", {10, 6, 0}, 7);
+}
+
+// Once the giant stops (a stickman was caught), the swinging cage comes to rest within seconds:
+// a freely swinging cage kept the caught stickman moving, and the run never ended.
+TEST_F(TargetsTest, GiantCageStopsSwingingSoonAfterTheGiantStops) {
+  Ground(-20, 40);
+  sh::GiantCage& cage = content::objects::BuildGiantCage({12, 0, 0}, {});
+  eng::Rigidbody* body = cage.GetComponentInParent<eng::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  float fastest = 0;
+  for (int i = 0; i < 150; ++i) {
+    RunSeconds(0.02);
+    fastest = std::max(fastest, body->velocity().magnitude());
+  }
+  EXPECT_GT(fastest, 1.f) << "the giant swings the cage";
+  cage.giantStickmanAnim->speed = 0;
+  RunSeconds(6);
+  EXPECT_LT(body->velocity().magnitude(), 0.3f);
+  EXPECT_LT(std::fabs(body->angularVelocity().z), 0.2f);
 }
 
 // ---- Goal managers ----
