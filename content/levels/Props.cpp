@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/SleepWhenSettled.h"
+#include "levels/LooseRope.h"
 #include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPhysicsLimb.h"
 #include "stickman/StickmanPlayer.h"
@@ -151,6 +152,8 @@ void Links(eng::Rigidbody* upper, Vec2 top, eng::Rigidbody& lower, Vec3 lowerAnc
   const Vec2 step = (Vec2{end3.x, end3.y} - top) * (1.f / static_cast<float>(segments));
   eng::Rigidbody* previous = upper;
   auto& rope = eng::CreateObject("Rope");
+  auto& loose = rope.AddComponent<sh::LooseRope>();
+  loose.upperIsWorld = upper == nullptr;
   for (int i = 0; i < segments; ++i) {
     const Vec2 a = top + step * static_cast<float>(i);
     auto& link = eng::CreateObject("link", &rope.transform());
@@ -168,11 +171,13 @@ void Links(eng::Rigidbody* upper, Vec2 top, eng::Rigidbody& lower, Vec3 lowerAnc
     auto& hinge = link.AddComponent<eng::HingeJoint>();
     if (previous) hinge.SetConnectedBody(previous);  // else hung from the world at `top`
     hinge.SetAnchor({0, 0, 0});
+    if (i == 0) loose.upperJoint = &hinge;
     previous = &rb;
   }
   auto& tie = lower.gameObject().AddComponent<eng::HingeJoint>();
   tie.SetConnectedBody(previous);
   tie.SetAnchor(lowerAnchor);
+  loose.lowerJoint = &tie;
 }
 
 }  // namespace
