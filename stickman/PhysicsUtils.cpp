@@ -60,6 +60,13 @@ PhysicsUtils::SkeletonMatch PhysicsUtils::MatchOf(const StickmanAnimationControl
   return m;
 }
 
+void JointAngleCalculationInfo::Prepare(const std::string& limbName) {
+  angleOffset = worldAngleToZeroAngle + PhysicsUtils::GetSignedAngle(startTargetLocalRotation, startJointRotation);
+  armsClamp = limbName.find("arm2") != std::string::npos || limbName.find("leg3") != std::string::npos;
+  leftGroupLimb = limbName.find("leg3") != std::string::npos || limbName.find("arm1") != std::string::npos;
+  prepared = true;
+}
+
 void PhysicsUtils::MatchJointWithTransform(const JointAngleCalculationInfo& info, const std::string& limbName,
                                            const StickmanAnimationController& animationController) {
   MatchJointWithTransform(info, limbName, MatchOf(animationController));
@@ -76,20 +83,28 @@ void PhysicsUtils::MatchJointWithTransform(const JointAngleCalculationInfo& info
   const eng::Quat E = skeleton.E;
   const eng::Quat T = target->localRotation();
 
-  const bool arms = limbName.find("arm2") != std::string::npos || limbName.find("leg3") != std::string::npos;
-  const AngleClamper& c = arms ? ArmsClamper() : StandartClamper();
+  float offset = info.angleOffset;
+  bool armsClamp = info.armsClamp, leftGroupLimb = info.leftGroupLimb;
+  if (!info.prepared) {
+    JointAngleCalculationInfo fresh;
+    fresh.worldAngleToZeroAngle = info.worldAngleToZeroAngle;
+    fresh.startTargetLocalRotation = info.startTargetLocalRotation;
+    fresh.startJointRotation = info.startJointRotation;
+    fresh.Prepare(limbName);
+    offset = fresh.angleOffset;
+    armsClamp = fresh.armsClamp;
+    leftGroupLimb = fresh.leftGroupLimb;
+  }
+  const AngleClamper& c = armsClamp ? ArmsClamper() : StandartClamper();
   // Every limb's animated twin hangs from the twin of the body its joint connects to (the thighs
   // from the pelvis), so the twin's local rotation is the joint's own angle. The thighs get no
   // correction for the pelvis: its tilt is already out of their local rotation, and taking it out
   // again would aim a seated rider's thighs twice the seat's tilt past the pose.
   const eng::Quat B = T;
-  const float offset = info.worldAngleToZeroAngle + GetSignedAngle(info.startTargetLocalRotation, info.startJointRotation);
   float targetAngle = c(eng::Z(B) + offset);
 
   if (const StickmanSkeletonPose* pose = skeleton.pose) {
-    if (pose->angleJointsGroup == "left" &&
-        (limbName.find("leg3") != std::string::npos || limbName.find("arm1") != std::string::npos))
-      targetAngle = ArmsClampAngle(eng::Z(T * E * S) + offset);
+    if (leftGroupLimb && pose->angleJointsGroup == "left") targetAngle = ArmsClampAngle(eng::Z(T * E * S) + offset);
   }
   spring.targetPosition = targetAngle;
   joint->SetSpring(spring);

@@ -96,6 +96,7 @@ void StickmanPhysicsController::Initialize(StickmanPhysicsAnimation& controller)
       info.startTargetRotation = t->rotation();
       info.startTargetLocalRotation = t->localRotation();
     }
+    info.Prepare(limb->GetLimbName());
   }
 
   if (animationPhysicsController->useJointsInfoAnimation) ApplyJointsFrequency();
