@@ -98,8 +98,10 @@ std::vector<GameObject*> Engine::FindAllRoots() const {
 void Engine::Register(Component& c) {
   c.engineSlot_ = components_.size();
   components_.push_back(&c);
-  for (HookSlots& h : hookSlots_)
-    if (!h.stale) h.slots.push_back(static_cast<uint32_t>(c.engineSlot_));
+  // A new component is no hook's idle one yet; one on an inactive object joins on activation.
+  if (c.gameObject().activeInHierarchy())
+    for (HookSlots& h : hookSlots_)
+      if (!h.stale) h.slots.push_back(static_cast<uint32_t>(c.engineSlot_));
   ComponentsChanged();
   pendingStart_.push_back(Ref<Component>(&c));
   startsPending_ = true;
@@ -135,7 +137,12 @@ Engine::BuildScope::~BuildScope() {
 }
 
 void Engine::OnActiveChanged(GameObject& object, bool nowActive) {
-  if (nowActive) startsPending_ = true;
+  if (nowActive) {
+    startsPending_ = true;
+    HookCandidatesJoined();
+  } else {
+    for (HookSlots& h : hookSlots_) h.stale = true;  // what went out is left out next time
+  }
   std::vector<const GameObject*> subtree;
   object.CollectDepthFirst(subtree, true);
   for (const GameObject* o : subtree) {
@@ -342,7 +349,9 @@ Engine::HookSlots& Engine::HookSlotsOf(uint8_t hook) {
   if (h.stale) {
     h.slots.clear();
     for (size_t i = 0; i < components_.size(); ++i)
-      if (const Component* c = components_[i]; c && !(c->idleHooks_ & hook)) h.slots.push_back(static_cast<uint32_t>(i));
+      if (const Component* c = components_[i];
+          c && !(c->idleHooks_ & hook) && c->enabled_ && !c->destroyRequested_ && c->gameObject().activeInHierarchy())
+        h.slots.push_back(static_cast<uint32_t>(i));
     h.stale = false;
   }
   return h;
@@ -353,19 +362,34 @@ void Engine::ForEachComponent(uint8_t hook, F&& f) {
   HookSlots& h = HookSlotsOf(hook);
   // Components added during the pass wait for the next; the slots stay put until the end of the
   // frame (destroyed components leave theirs empty).
-  const size_t n = h.slots.size();
+  const size_t total = components_.size();
+  const uint64_t generation = hookGeneration_;
   bool idleMet = false;
-  for (size_t k = 0; k < n; ++k) {
-    Component* c = components_[h.slots[k]];
-    if (!c) continue;
+  // Calls the component in `slot` if it runs.
+  auto visit = [&](size_t slot) {
+    Component* c = components_[slot];
+    if (!c) return;
     if (c->idleHooks_ & hook) {
       idleMet = true;
-      continue;
+      return;
     }
-    if (!c->started_ || c->destroyRequested_ || !c->enabled_) continue;
-    if (!c->gameObject().activeInHierarchy()) continue;
+    if (!c->started_ || c->destroyRequested_ || !c->enabled_) return;
+    if (!c->gameObject().activeInHierarchy()) return;
     f(*c);
-    if (c == components_[h.slots[k]] && (c->idleHooks_ & hook)) idleMet = true;
+    if (c == components_[slot] && (c->idleHooks_ & hook)) idleMet = true;
+  };
+  const size_t n = h.slots.size();
+  size_t next = 0;  // the first slot not yet looked at
+  size_t k = 0;
+  for (; k < n && hookGeneration_ == generation; ++k) {
+    const size_t slot = h.slots[k];
+    visit(slot);
+    next = slot + 1;
+  }
+  if (hookGeneration_ != generation) {
+    // Something was activated or enabled by a call of this pass: the rest of the slots are
+    // walked one by one, so that a component it switched on further down is still called.
+    for (size_t slot = next; slot < total; ++slot) visit(slot);
   }
   if (idleMet) h.stale = true;
 }

@@ -143,7 +143,10 @@ class Engine {
   };
   bool building() const { return buildDepth_ > 0; }
   // Something may now be ready for its first frame (a component enabled or activated).
-  void MarkStartsPending() { startsPending_ = true; }
+  void MarkStartsPending() {
+    startsPending_ = true;
+    HookCandidatesJoined();
+  }
 
   // Scenes
   SceneManager& scenes() { return *scenes_; }
@@ -201,16 +204,23 @@ class Engine {
   size_t emptyObjectSlots_ = 0;
   std::vector<Component*> components_;  // creation order; null where destroyed
   bool componentsDirty_ = false;
-  // Per hook (fixed-step, frame, after-frame call), the slots in `components_` of the components
-  // not yet known to leave that hook empty, ascending: most components (colliders, sprites,
-  // bodies) have none, and the passes run several times a frame. Made again after the slots
-  // moved or once a pass met components found idle.
+  // Per hook (fixed-step, frame, after-frame call), the slots in `components_` of the enabled
+  // components on active objects that are not yet known to leave that hook empty, ascending:
+  // most components (colliders, sprites, bodies, anything pooled or hidden) are none of these,
+  // and the passes run several times a frame. Made again after the slots moved, after a pass met
+  // components found idle, or after something was activated or enabled; when that happens during
+  // a pass (`hookGeneration_` moves), the pass walks every remaining slot as before.
   struct HookSlots {
     std::vector<uint32_t> slots;
     bool stale = true;
   };
   HookSlots hookSlots_[3];
+  uint64_t hookGeneration_ = 0;
   HookSlots& HookSlotsOf(uint8_t hook);
+  void HookCandidatesJoined() {
+    ++hookGeneration_;
+    for (HookSlots& h : hookSlots_) h.stale = true;
+  }
   uint64_t componentsVersion_ = 1;
   struct TypeList {
     uint64_t version = 0;

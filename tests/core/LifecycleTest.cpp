@@ -204,6 +204,70 @@ TEST_F(LifecycleTest, ComponentOnInactiveObjectWakesOnActivation) {
   EXPECT_EQ(calls, (std::vector<std::string>{"l.Awake", "l.OnEnable"}));
 }
 
+namespace {
+// In its Update, switches another component's object or the component itself on or off.
+struct Switcher : Component {
+  std::function<void()> onUpdate;
+  void Update() override {
+    Note("switcher");
+    if (onUpdate) onUpdate();
+  }
+};
+struct Logger : Component {
+  std::string tagName;
+  void Update() override { Note(tagName); }
+};
+}  // namespace
+
+// The per-frame pass calls, in creation order, exactly the running components: one switched on
+// (activated or enabled) by an earlier call of the same pass is called in that pass, one switched
+// off is not, and components that never do anything in Update drop out without changing that.
+TEST_F(LifecycleTest, APassCallsWhatAnEarlierCallOfItSwitchedOnAndSkipsWhatItSwitchedOff) {
+  auto& switcher = CreateObject("switcher").AddComponent<Switcher>();
+  std::vector<Logger*> loggers;
+  for (const char* name : {"a", "b", "c"}) {
+    GameObject& o = CreateObject(name);
+    for (int i = 0; i < 20; ++i) o.AddComponent<Component>();  // never anything to do in Update
+    auto& l = o.AddComponent<Logger>();
+    l.tagName = name;
+    loggers.push_back(&l);
+  }
+  engine.RunFrames(3);  // everyone has started
+  loggers[1]->gameObject().SetActive(false);
+  loggers[2]->SetEnabled(false);
+  engine.RunFrames(2);
+  calls.clear();
+  engine.Frame();
+  EXPECT_EQ(calls, (std::vector<std::string>{"switcher", "a"}));
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> sameFrame, nextFrame;
+  };
+  const Case cases[] = {
+      {"b's object is activated", [&] { loggers[1]->gameObject().SetActive(true); }, {"switcher", "a", "b"},
+       {"switcher", "a", "b"}},
+      {"c is enabled", [&] { loggers[2]->SetEnabled(true); }, {"switcher", "a", "b", "c"},
+       {"switcher", "a", "b", "c"}},
+      {"a is disabled", [&] { loggers[0]->SetEnabled(false); }, {"switcher", "b", "c"}, {"switcher", "b", "c"}},
+      {"b's object is deactivated", [&] { loggers[1]->gameObject().SetActive(false); }, {"switcher", "c"},
+       {"switcher", "c"}},
+      {"a comes back", [&] { loggers[0]->SetEnabled(true); }, {"switcher", "a", "c"}, {"switcher", "a", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    switcher.onUpdate = c.change;
+    calls.clear();
+    engine.Frame();
+    EXPECT_EQ(calls, c.sameFrame);
+    switcher.onUpdate = nullptr;
+    calls.clear();
+    engine.Frame();
+    EXPECT_EQ(calls, c.nextFrame);
+  }
+}
+
 TEST_F(LifecycleTest, PersistentObjectsSurviveSceneLoad) {
   engine.scenes().LoadSceneNow("one", [](Scene&) {
     DontDestroyOnLoad(CreateObject("keeper"));
