@@ -18,7 +18,7 @@ namespace sh {
 class SleepWhenSettled : public eng::Component {
  public:
   std::vector<eng::Ref<eng::Rigidbody>> bodies;
-  float speedThreshold = 0.05f;  // m/s, of every body's linear velocity
+  float speedThreshold = 0.1f;   // m/s, of every body's linear velocity
   float angularThreshold = 3.f;  // degrees per second
   float settleTime = 0.5f;       // seconds of game time
 

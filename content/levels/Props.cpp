@@ -124,7 +124,7 @@ void CrateStack(float x, int columns, int rows, float size, bool pyramid, float 
     const float width = static_cast<float>(n) * (size + gap);
     for (int i = 0; i < n; ++i) {
       const float cx = x - width / 2 + (size + gap) * (static_cast<float>(i) + 0.5f);
-      eng::GameObject& crate = Crate({cx, baseY + static_cast<float>(row) * (size + gap)}, size);
+      eng::GameObject& crate = Crate({cx, baseY + static_cast<float>(row) * size}, size);
       for (eng::Rigidbody* board : crate.GetComponentsInChildren<eng::Rigidbody>())
         settle.bodies.emplace_back(board);
     }
