@@ -1,6 +1,9 @@
 #include "levels/ExplosiveBarrel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "camera_fx/EffectsManager.h"
@@ -26,19 +29,53 @@ ExplosionDamageArgs ExplosiveBarrel::DamageAt(float distance) const {
   return {explosionDamage, distance, explosionDamage * std::clamp(1 - reach, 0.f, 1.f)};
 }
 
+namespace {
+
+// The first damageable component of an object. Whether a component is one depends only on its
+// type: each type pays the cross cast once, and the object's other parts (bodies, colliders,
+// joints, sprites) are passed over at a lookup.
+IDamageable* DamageableOn(const eng::GameObject& object, const IDamageable* except) {
+  static std::unordered_map<std::type_index, bool> damageable;
+  for (const auto& component : object.components()) {
+    const auto [it, fresh] = damageable.try_emplace(std::type_index(typeid(*component)), false);
+    if (fresh) it->second = dynamic_cast<IDamageable*>(component.get()) != nullptr;
+    if (!it->second) continue;
+    auto* d = dynamic_cast<IDamageable*>(component.get());
+    if (d != except) return d;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+eng::Vec3 ExplosiveBarrel::LimitedPush(const eng::Rigidbody& body, eng::Vec3 push) const {
+  if (!(maxBlastSpeed > 0)) return push;
+  const eng::Vec3 v0 = body.velocity();
+  const eng::Vec3 dv = push / body.mass();
+  const float limit = std::max(maxBlastSpeed, v0.magnitude());
+  if ((v0 + dv).sqrMagnitude() <= limit * limit) return push;
+  // The share k of the push that brings the speed to the limit: |v0 + k dv| = limit.
+  const float a = dv.sqrMagnitude(), b = eng::Vec3::Dot(v0, dv), c = v0.sqrMagnitude() - limit * limit;
+  const float k = std::clamp((-b + std::sqrt(std::max(b * b - a * c, 0.f))) / a, 0.f, 1.f);
+  return push * k;
+}
+
 void ExplosiveBarrel::Detonate() {
   if (detonated) return;
   detonated = true;
   const eng::Vec3 centre = transform().position();
-  // Colliders found now may belong to barrels that a chain below destroys: hold them weakly.
+  // One query finds what the blast reaches and whether a shield touches its circle at all. With
+  // none there no ray is cast (each cast is a scene query of its own). Colliders found now may
+  // belong to barrels that a chain below destroys: they are held weakly.
+  const bool triggersReached = eng::Physics::queriesHitTriggers();
   std::vector<eng::Ref<eng::Collider>> reached;
-  for (eng::Collider* c : eng::Physics::OverlapSphere(centre, explosionRadius, explosionMask)) reached.emplace_back(c);
-  // A ray of the explosion's reach can only be stopped by a shield that touches its circle: with
-  // none there, no ray is cast (each cast is a scene query of its own).
-  const bool anyShield = explosionBlockMask != 0 &&
-                         !eng::Physics::OverlapSphere(centre, explosionRadius, explosionBlockMask,
-                                                      eng::QueryTriggerInteraction::Ignore)
-                              .empty();
+  bool anyShield = false;
+  for (eng::Collider* c : eng::Physics::OverlapSphere(centre, explosionRadius, explosionMask | explosionBlockMask,
+                                                      eng::QueryTriggerInteraction::Collide)) {
+    const int layer = c->gameObject().layer();
+    if (eng::Layers::InMask(explosionMask, layer) && (triggersReached || !c->isTrigger())) reached.emplace_back(c);
+    if (eng::Layers::InMask(explosionBlockMask, layer) && !c->isTrigger()) anyShield = true;
+  }
   for (const auto& ref : reached) {
     eng::Collider* c = ref.get();
     if (!c) continue;
@@ -52,19 +89,20 @@ void ExplosiveBarrel::Detonate() {
     if (!shielded) {
       eng::Rigidbody* rb = object.GetComponent<eng::Rigidbody>();
       if (!rb) rb = c->attachedRigidbody();
-      if (rb && !rb->isKinematic())
-        rb->AddExplosionForce(explosionForce, centre, explosionRadius, explosionUpwardsModifier, eng::ForceMode::Impulse);
-      for (const auto& component : object.components())
-        if (auto* damageable = dynamic_cast<IDamageable*>(component.get()); damageable && damageable != this) {
-          OtherDamageArgs args;
-          args.type = typeid(ExplosionDamageArgs);
-          args.argValue = DamageAt(distance);
-          damageable->GetOtherDamage(args);
-          break;
-        }
+      eng::Vec3 push, at;
+      if (rb && !rb->isKinematic() &&
+          rb->ExplosionPush(explosionForce, centre, explosionRadius, explosionUpwardsModifier, push, at))
+        rb->AddForceAtPosition(LimitedPush(*rb, push), at, eng::ForceMode::Impulse);
+      if (IDamageable* damageable = DamageableOn(object, this)) {
+        OtherDamageArgs args;
+        args.type = typeid(ExplosionDamageArgs);
+        args.argValue = DamageAt(distance);
+        damageable->GetOtherDamage(args);
+      }
     }
-    ExplosiveBarrel* barrel = object.GetComponent<ExplosiveBarrel>();
-    if (barrel && barrel != this && !barrel->detonated && distance < explosionChainRadius) barrel->Detonate();
+    if (distance < explosionChainRadius)
+      if (ExplosiveBarrel* barrel = object.GetComponent<ExplosiveBarrel>(); barrel && barrel != this && !barrel->detonated)
+        barrel->Detonate();
   }
   EffectsManager& fx = EffectsManager::instance();
   fx.PlaySoundOnce("explosion", {eng::Random::Range(0.4f, 0.5f), eng::Random::Range(0.8f, 1.2f)});

@@ -7,6 +7,10 @@
 #include "engine/core/Layers.h"
 #include "stickman/DamageArgs.h"
 
+namespace eng {
+class Rigidbody;
+}
+
 namespace sh {
 
 class ExplosiveBarrel : public eng::Component, public IDamageable {
@@ -20,6 +24,11 @@ class ExplosiveBarrel : public eng::Component, public IDamageable {
   eng::LayerMask explosionBlockMask = 0;
   eng::LayerMask explosionStartMask = 0;
   float minRelativeVelocity = 5;
+  // The fastest a blast sends a body off (m/s): the push is cut to reach at most this speed, or
+  // the speed the body had if that was more. The full impulse alone would throw a forearm (a
+  // ninth of the chest's mass) nine times as fast as the chest, and every barrel of a chain
+  // pushes again. 0 leaves the push whole.
+  float maxBlastSpeed = 40;
   bool detonated = false;
 
   // Damage: only bullets set the barrel off.
@@ -32,6 +41,8 @@ class ExplosiveBarrel : public eng::Component, public IDamageable {
 
   // The damage at `distance` from the centre: linear from explosionDamage to 0 at the radius.
   ExplosionDamageArgs DamageAt(float distance) const;
+  // `push` (an impulse) cut as maxBlastSpeed says for `body`.
+  eng::Vec3 LimitedPush(const eng::Rigidbody& body, eng::Vec3 push) const;
 };
 
 }  // namespace sh

@@ -300,12 +300,15 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode) {
   }
 }
 
-void Rigidbody::AddExplosionForce(float force, Vec3 center, float radius, float upwardsModifier, ForceMode mode) {
-  if (force == 0 || isKinematic_ || !EnsureBody()) return;
+bool Rigidbody::ExplosionPush(float force, Vec3 center, float radius, float upwardsModifier, Vec3& push, Vec3& at) const {
+  if (force == 0 || isKinematic_ || !EnsureBody()) return false;
+  // One pass over what is pending; the centre of mass and the closest points below read the
+  // world as it stands then.
   if (auto* w = PhysicsWorld::TryGet()) w->Flush();
-  Vec3 com = worldCenterOfMass();
+  if (massDirty_) ApplyMass();
+  const Vec3 com = V3(body_->GetWorldCenter(), z_);
   // The nearest point of the body to the blast is where it is pushed.
-  Vec3 at = com;
+  at = com;
   float best = INFINITY;
   for (auto& r : colliders_) {
     Collider* c = r.get();
@@ -318,7 +321,7 @@ void Rigidbody::AddExplosionForce(float force, Vec3 center, float radius, float 
     }
   }
   float distance = (at - center).xy().magnitude();
-  if (radius > 0 && distance > radius) return;
+  if (radius > 0 && distance > radius) return false;
   float scale = radius > 0 ? 1.f - distance / radius : 1.f;
   Vec3 origin = center - Vec3(0, upwardsModifier, 0);
   Vec3 dir = (at - origin);
@@ -326,8 +329,14 @@ void Rigidbody::AddExplosionForce(float force, Vec3 center, float radius, float 
   if (dir.sqrMagnitude() < 1e-10f) dir = com - origin;
   dir.z = 0;
   dir = dir.normalized();
-  if (dir.sqrMagnitude() == 0) return;
-  AddForceAtPosition(dir * (force * scale), at, mode);
+  if (dir.sqrMagnitude() == 0) return false;
+  push = dir * (force * scale);
+  return true;
+}
+
+void Rigidbody::AddExplosionForce(float force, Vec3 center, float radius, float upwardsModifier, ForceMode mode) {
+  Vec3 push, at;
+  if (ExplosionPush(force, center, radius, upwardsModifier, push, at)) AddForceAtPosition(push, at, mode);
 }
 
 void Rigidbody::MovePosition(Vec3 p) {

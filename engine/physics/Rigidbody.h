@@ -110,6 +110,10 @@ class Rigidbody : public Component {
   // upwards modifier lowers the apparent centre by that much. radius 0 means no fall-off.
   void AddExplosionForce(float force, Vec3 center, float radius, float upwardsModifier = 0,
                          ForceMode mode = ForceMode::Force);
+  // The push AddExplosionForce gives (in the units of `force`) and the point it acts at, for a
+  // caller that weighs the push before applying it with AddForceAtPosition; false when the body
+  // is out of reach or cannot be pushed.
+  bool ExplosionPush(float force, Vec3 center, float radius, float upwardsModifier, Vec3& push, Vec3& at) const;
 
   // Kinematic bodies travel to the pose over the next step (pushing what they meet);
   // dynamic bodies are teleported.

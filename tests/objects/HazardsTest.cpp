@@ -3,6 +3,8 @@
 // the splashing surface.
 #include <algorithm>
 #include <any>
+#include <string>
+#include <vector>
 
 #include "content/objects/ObjectArt.h"
 #include "engine/core/Log.h"
@@ -138,6 +140,97 @@ TEST_F(HazardsTest, ChainRunsWithinTheChainRadiusAndNoFurther) {
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(row[static_cast<size_t>(i)]->detonated) << i;
   EXPECT_FALSE(row.back()->detonated);
   EXPECT_EQ(fx->summonCount(typeid(sh::ExplosionParticle)), 4);
+}
+
+// A blast throws a stickman beside it as a whole: its light limbs (a forearm weighs a ninth of
+// the chest) are not shot off on their own, alone or when several barrels go off around him.
+TEST_F(HazardsTest, BlastThrowsAStickmanBesideItWithoutShootingOffItsLimbs) {
+  struct Case {
+    const char* what;
+    std::vector<eng::Vec3> barrels;  // the base of each barrel; the first is set off
+  };
+  const Case cases[] = {
+      {"one barrel beside him", {{0.9f, 0, 0}}},
+      {"a barrel either side and one beyond in the chain", {{-0.9f, 0, 0}, {0.9f, 0, 0}, {2.4f, 0, 0}}},
+      {"a pile of seven barrels, four below and three on top",
+       {{0.9f, 0, 0}, {1.8f, 0, 0}, {2.7f, 0, 0}, {3.6f, 0, 0}, {1.35f, 1.12f, 0}, {2.25f, 1.12f, 0}, {3.15f, 1.12f, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::GameObject& ground = Ground(-30, 30);
+    sh::StickmanPlayer& p = Ragdoll({0, 0, 0});
+    std::vector<sh::ExplosiveBarrel*> barrels;
+    for (eng::Vec3 at : c.barrels) barrels.push_back(&content::objects::BuildExplosiveBarrel(at));
+    engine.Frame();
+    auto limbs = p.PhysicsController()->GetPhysicsLimbs();
+    float fastest = 0;
+    std::string fastestLimb;
+    auto watch = [&] {
+      for (auto* l : limbs)
+        if (const float v = l->rb->velocity().magnitude(); v > fastest) {
+          fastest = v;
+          fastestLimb = l->GetLimbName();
+        }
+    };
+    barrels.front()->Detonate();
+    for (auto* b : barrels) EXPECT_TRUE(b->detonated);
+    watch();  // as the blast leaves them, before the step's solver holds the joints together
+    // The stickman as a whole leaves at the speed of his centre of mass.
+    eng::Vec3 momentum{};
+    float mass = 0;
+    for (auto* l : limbs) {
+      momentum = momentum + l->rb->velocity() * l->rb->mass();
+      mass += l->rb->mass();
+    }
+    const float thrown = (momentum / mass).magnitude();
+    for (int i = 0; i < 50; ++i) {
+      engine.Frame();
+      watch();
+    }
+    EXPECT_LT(fastest, 200.f) << fastestLimb;
+    // The blast still throws him, and the more barrels the harder.
+    EXPECT_GT(thrown, 10.f);
+    eng::Destroy(&p.gameObject());
+    eng::Destroy(&ground);
+    engine.Frame();
+  }
+}
+
+TEST_F(HazardsTest, BlastPushIsCutAtTheFastestABlastSendsABodyOff) {
+  sh::ExplosiveBarrel& barrel = content::objects::BuildExplosiveBarrel({0, 0, 0});
+  eng::GameObject& o = eng::CreateObject("Body");
+  auto& rb = o.AddComponent<eng::Rigidbody>();
+  rb.SetMass(0.5f);
+  rb.SetUseGravity(false);
+  struct Case {
+    const char* what;
+    float limit;
+    eng::Vec3 velocity, push;
+    float speedAfter;  // -1: the push is kept whole
+  };
+  const Case cases[] = {
+      {"a push below the limit is whole", 40, {0, 0, 0}, {10, 0, 0}, -1},
+      {"a push at rest beyond the limit reaches it", 40, {0, 0, 0}, {50, 0, 0}, 40},
+      {"a push across the motion reaches the limit", 40, {30, 0, 0}, {0, 30, 0}, 40},
+      {"a body faster than the limit gets no faster", 40, {50, 0, 0}, {10, 0, 0}, 50},
+      {"a push that slows a fast body is whole", 40, {50, 0, 0}, {-10, 0, 0}, -1},
+      {"no limit", 0, {0, 0, 0}, {500, 0, 0}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    barrel.maxBlastSpeed = c.limit;
+    rb.SetVelocity(c.velocity);
+    const eng::Vec3 got = barrel.LimitedPush(rb, c.push);
+    if (c.speedAfter < 0) {
+      EXPECT_EQ(got, c.push);
+    } else {
+      EXPECT_NEAR((c.velocity + got / rb.mass()).magnitude(), c.speedAfter, 1e-3f);
+      // Cut, never turned.
+      if (got.sqrMagnitude() > 0) {
+        EXPECT_NEAR(eng::Vec3::Dot(got.normalized(), c.push.normalized()), 1, 1e-5f);
+      }
+    }
+  }
 }
 
 TEST_F(HazardsTest, FireSpreadsOnContactFromABurningStickman) {
