@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 #include "camera_fx/EffectsManager.h"
@@ -32,14 +31,20 @@ ExplosionDamageArgs ExplosiveBarrel::DamageAt(float distance) const {
 namespace {
 
 // The first damageable component of an object. Whether a component is one depends only on its
-// type: each type pays the cross cast once, and the object's other parts (bodies, colliders,
-// joints, sprites) are passed over at a lookup.
+// type: each type pays the cross cast once (a handful of types meet a blast: a short list beats a
+// hash of the type's name), and the object's other parts (bodies, colliders, joints, sprites) are
+// passed over at a lookup.
 IDamageable* DamageableOn(const eng::GameObject& object, const IDamageable* except) {
-  static std::unordered_map<std::type_index, bool> damageable;
+  struct Known {
+    const std::type_info* type;
+    bool damageable;
+  };
+  static std::vector<Known> known;
   for (const auto& component : object.components()) {
-    const auto [it, fresh] = damageable.try_emplace(std::type_index(typeid(*component)), false);
-    if (fresh) it->second = dynamic_cast<IDamageable*>(component.get()) != nullptr;
-    if (!it->second) continue;
+    const std::type_info* type = &typeid(*component);
+    auto it = std::find_if(known.begin(), known.end(), [type](const Known& k) { return k.type == type; });
+    if (it == known.end()) it = known.insert(known.end(), {type, dynamic_cast<IDamageable*>(component.get()) != nullptr});
+    if (!it->damageable) continue;
     auto* d = dynamic_cast<IDamageable*>(component.get());
     if (d != except) return d;
   }
@@ -66,7 +71,9 @@ void ExplosiveBarrel::Detonate() {
   const eng::Vec3 centre = transform().position();
   // One query finds what the blast reaches and whether a shield touches its circle at all. With
   // none there no ray is cast (each cast is a scene query of its own). Colliders found now may
-  // belong to barrels that a chain below destroys: they are held weakly.
+  // belong to barrels that a chain below destroys: they are held weakly. The pushes read the
+  // bodies as the query left them: nothing below moves a body's node (a barrel set off in the
+  // chain takes its own body out of the world at once).
   const bool triggersReached = eng::Physics::queriesHitTriggers();
   std::vector<eng::Ref<eng::Collider>> reached;
   bool anyShield = false;

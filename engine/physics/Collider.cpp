@@ -171,8 +171,14 @@ Bounds Collider::bounds() const {
 
 Vec3 Collider::ClosestPoint(Vec3 point) const {
   if (auto* w = PhysicsWorld::TryGet()) w->Flush();
-  if (fixtures_.empty()) return transform().position();
-  b2Vec2 p = B2(point);
+  Vec2 on;
+  if (!ClosestPointOnFixtures(point.xy(), on)) return transform().position();
+  return {on.x, on.y, transform().position().z};
+}
+
+bool Collider::ClosestPointOnFixtures(Vec2 point, Vec2& on) const {
+  if (fixtures_.empty()) return false;
+  b2Vec2 p(point.x, point.y);
   b2CircleShape dot;
   dot.m_radius = 0;
   dot.m_p.SetZero();
@@ -180,7 +186,10 @@ Vec3 Collider::ClosestPoint(Vec3 point) const {
   b2Vec2 bestPoint = p;
   for (b2Fixture* f : fixtures_) {
     const b2Transform& xf = f->GetBody()->GetTransform();
-    if (f->GetShape()->TestPoint(xf, p)) return {point.x, point.y, transform().position().z};
+    if (f->GetShape()->TestPoint(xf, p)) {
+      on = point;
+      return true;
+    }
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
       b2DistanceInput in;
       in.proxyA.Set(f->GetShape(), i);
@@ -198,7 +207,8 @@ Vec3 Collider::ClosestPoint(Vec3 point) const {
       }
     }
   }
-  return {bestPoint.x, bestPoint.y, transform().position().z};
+  on = {bestPoint.x, bestPoint.y};
+  return true;
 }
 
 // ------------------------------------------------------------------ shapes

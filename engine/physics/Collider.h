@@ -81,6 +81,9 @@ class Collider : public Component {
   friend struct PhysicsWorld::Impl;
   friend class Rigidbody;
   Rigidbody* FindOwner() const;
+  // ClosestPoint in the plane on the fixtures as they stand, without building what is pending
+  // first; false without fixtures.
+  bool ClosestPointOnFixtures(Vec2 point, Vec2& on) const;
   void Attach();
   void Detach();
 

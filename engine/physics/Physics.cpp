@@ -85,35 +85,66 @@ std::vector<RaycastHit> Cast(Vec3 origin, Vec3 direction, float maxDistance, Lay
   return out;
 }
 
-std::vector<Collider*> Overlap(const b2Shape& shape, LayerMask mask, QueryTriggerInteraction q) {
+// For a circle: whether a child of a fixture surely overlaps it (1), surely does not (0), or needs
+// the exact test (-1), from the child's box in the broad phase, which holds the shape wherever it
+// stands (the box covers the shape's last move as well): a box wholly inside the circle holds
+// nothing outside it; one that keeps clear of the circle by more than the exact test's tolerance
+// holds nothing inside.
+int CircleVersusBox(const b2CircleShape& circle, const b2AABB& box) {
+  const b2Vec2 c = circle.m_p;
+  const float r = circle.m_radius;
+  const float nx = std::clamp(c.x, box.lowerBound.x, box.upperBound.x) - c.x;
+  const float ny = std::clamp(c.y, box.lowerBound.y, box.upperBound.y) - c.y;
+  const float clear = r + 1e-3f;
+  if (nx * nx + ny * ny > clear * clear) return 0;
+  const float fx = std::max(c.x - box.lowerBound.x, box.upperBound.x - c.x);
+  const float fy = std::max(c.y - box.lowerBound.y, box.upperBound.y - c.y);
+  return fx * fx + fy * fy <= r * r ? 1 : -1;
+}
+
+// The colliders of the mask whose shapes overlap `shape`, in the order the broad phase reports
+// them. `circle` is `shape` when it is a circle, which lets most candidates skip the exact test.
+std::vector<Collider*> Overlap(const b2Shape& shape, const b2CircleShape* circle, LayerMask mask,
+                               QueryTriggerInteraction q) {
   std::vector<Collider*> out;
   PhysicsWorld* w = QueryWorld();
   if (!w) return out;
-  b2Transform id;
-  id.SetIdentity();
   b2AABB box;
-  shape.ComputeAABB(&box, id, 0);
   struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    const b2Shape* shape;
+    const b2CircleShape* circle;
+    LayerMask mask;
+    bool triggers;
+    b2Transform id;
+    std::vector<Collider*>* out;
+    // Only a collider of several fixtures or children can be reported again.
+    std::unordered_set<const Collider*> seen;
     bool ReportFixture(b2Fixture* f) override {
-      found.push_back(f);
+      Collider* c = ColliderOf(f);
+      if (!QueryAccepts(c, mask, triggers)) return true;
+      const int children = f->GetShape()->GetChildCount();
+      const bool many = children > 1 || c->fixtures().size() > 1;
+      if (many && seen.count(c)) return true;
+      for (int i = 0; i < children; ++i) {
+        const int quick = circle ? CircleVersusBox(*circle, f->GetAABB(i)) : -1;
+        if (quick == 1 ||
+            (quick == -1 && b2TestOverlap(shape, 0, f->GetShape(), i, id, f->GetBody()->GetTransform()))) {
+          if (many) seen.insert(c);
+          out->push_back(c);
+          break;
+        }
+      }
       return true;
     }
   } query;
+  query.shape = &shape;
+  query.circle = circle;
+  query.mask = mask;
+  query.triggers = HitTriggers(q);
+  query.id.SetIdentity();
+  query.out = &out;
+  shape.ComputeAABB(&box, query.id, 0);
   w->world().QueryAABB(&query, box);
-  bool triggers = HitTriggers(q);
-  std::unordered_set<const Collider*> seen;
-  for (b2Fixture* f : query.found) {
-    Collider* c = ColliderOf(f);
-    if (!QueryAccepts(c, mask, triggers) || seen.count(c)) continue;
-    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-      if (b2TestOverlap(&shape, 0, f->GetShape(), i, id, f->GetBody()->GetTransform())) {
-        seen.insert(c);
-        out.push_back(c);
-        break;
-      }
-    }
-  }
   return out;
 }
 
@@ -169,7 +200,7 @@ std::vector<Collider*> OverlapSphere(Vec3 center, float radius, LayerMask mask, 
   b2CircleShape c;
   c.m_p = B2(center);
   c.m_radius = std::max(0.f, radius);
-  return Overlap(c, mask, q);
+  return Overlap(c, &c, mask, q);
 }
 
 std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, LayerMask mask,
@@ -177,7 +208,7 @@ std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientatio
   b2PolygonShape box;
   float hx = std::max(std::fabs(halfExtents.x), 1e-4f), hy = std::max(std::fabs(halfExtents.y), 1e-4f);
   box.SetAsBox(hx, hy, B2(center), PlaneAngle(orientation, TiltOf(orientation)));
-  return Overlap(box, mask, q);
+  return Overlap(box, nullptr, mask, q);
 }
 
 void IgnoreCollision(Collider& a, Collider& b, bool ignore) {

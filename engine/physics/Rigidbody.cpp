@@ -302,9 +302,6 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 point, ForceMode mode) {
 
 bool Rigidbody::ExplosionPush(float force, Vec3 center, float radius, float upwardsModifier, Vec3& push, Vec3& at) const {
   if (force == 0 || isKinematic_ || !EnsureBody()) return false;
-  // One pass over what is pending; the centre of mass and the closest points below read the
-  // world as it stands then.
-  if (auto* w = PhysicsWorld::TryGet()) w->Flush();
   if (massDirty_) ApplyMass();
   const Vec3 com = V3(body_->GetWorldCenter(), z_);
   // The nearest point of the body to the blast is where it is pushed.
@@ -313,7 +310,8 @@ bool Rigidbody::ExplosionPush(float force, Vec3 center, float radius, float upwa
   for (auto& r : colliders_) {
     Collider* c = r.get();
     if (!c || c->isTrigger()) continue;
-    Vec3 p = c->ClosestPoint(center);
+    Vec2 on;
+    const Vec3 p = c->ClosestPointOnFixtures(center.xy(), on) ? Vec3{on.x, on.y, z_} : c->transform().position();
     float d = (p - center).xy().magnitude();
     if (d < best) {
       best = d;
@@ -335,6 +333,8 @@ bool Rigidbody::ExplosionPush(float force, Vec3 center, float radius, float upwa
 }
 
 void Rigidbody::AddExplosionForce(float force, Vec3 center, float radius, float upwardsModifier, ForceMode mode) {
+  if (force == 0 || isKinematic_ || !EnsureBody()) return;
+  if (auto* w = PhysicsWorld::TryGet()) w->Flush();
   Vec3 push, at;
   if (ExplosionPush(force, center, radius, upwardsModifier, push, at)) AddForceAtPosition(push, at, mode);
 }

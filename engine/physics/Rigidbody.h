@@ -112,7 +112,9 @@ class Rigidbody : public Component {
                          ForceMode mode = ForceMode::Force);
   // The push AddExplosionForce gives (in the units of `force`) and the point it acts at, for a
   // caller that weighs the push before applying it with AddForceAtPosition; false when the body
-  // is out of reach or cannot be pushed.
+  // is out of reach or cannot be pushed. It reads the bodies and shapes as the last step, query
+  // or Physics::SyncTransforms left them (a blast pushing many bodies after its one query pays
+  // for no pass over the world per body): sync first where nodes were moved since.
   bool ExplosionPush(float force, Vec3 center, float radius, float upwardsModifier, Vec3& push, Vec3& at) const;
 
   // Kinematic bodies travel to the pose over the next step (pushing what they meet);
