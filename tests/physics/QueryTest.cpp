@@ -90,6 +90,38 @@ TEST_F(PhysicsTest, OverlapsOfCircleAndRotatedBoxByMask) {
   EXPECT_EQ(Names(Physics::OverlapBox({1.5f, 0, 0}, {2, 0.2f, 1}, Rz(90))), std::vector<std::string>{});
 }
 
+// Circles small and large, near and far, around bodies that have just moved fast (their boxes in
+// the broad phase cover the whole move): a collider is found exactly when its closest point lies
+// within the radius.
+TEST_F(PhysicsTest, SphereOverlapFindsExactlyTheShapesWithinTheRadius) {
+  Physics::SetGravity({0, 0, 0});
+  std::vector<Rigidbody*> bodies;
+  for (int i = 0; i < 6; ++i) {
+    const float x = static_cast<float>(i) * 1.7f;
+    Rigidbody& rb = i % 2 ? Box({x, 0, 0}, {0.8f, 0.3f, 1}, 1, 30.f * static_cast<float>(i)) : Ball({x, 0, 0}, 0.35f);
+    rb.SetVelocity({static_cast<float>(i - 3) * 9, static_cast<float>(i % 3) * 7, 0});
+    bodies.push_back(&rb);
+  }
+  Steps(2);
+  int found = 0, cases = 0;
+  for (float cx = -2; cx <= 12; cx += 0.37f)
+    for (float cy = -3; cy <= 5; cy += 0.41f)
+      for (float r : {0.2f, 0.9f, 2.5f, 6.f}) {
+        const Vec3 centre{cx, cy, 0};
+        std::vector<Collider*> got = Physics::OverlapSphere(centre, r);
+        for (Rigidbody* rb : bodies) {
+          Collider* c = rb->attachedColliders().front();
+          const float d = (c->ClosestPoint(centre) - centre).xy().magnitude();
+          if (std::fabs(d - r) < 2e-3f) continue;  // on the rim: within the exact test's tolerance
+          const bool listed = std::find(got.begin(), got.end(), c) != got.end();
+          EXPECT_EQ(listed, d <= r) << "circle (" << cx << ", " << cy << ") r " << r << ", shape at " << d;
+          found += listed;
+          ++cases;
+        }
+      }
+  EXPECT_GT(found, cases / 10) << "the circles reach the shapes often enough to tell";
+}
+
 TEST_F(PhysicsTest, ClosestPointAndBoundsFollowTheShape) {
   Collider& box = StaticBox("box", {0, 0, 0}, {2, 2, 1}, 0, false, 45);
   Vec3 p = box.ClosestPoint({5, 0, 0});
