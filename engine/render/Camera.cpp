@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/FrameFill.h"
 #include "engine/render/RenderDevice.h"
 
 namespace eng {
@@ -62,8 +63,7 @@ void Camera::Render(SDL_Renderer* sdl, int width, int height, bool first) {
     SDL_Color bg{static_cast<Uint8>(std::clamp(backgroundColor.r, 0.f, 1.f) * 255.f + 0.5f),
                  static_cast<Uint8>(std::clamp(backgroundColor.g, 0.f, 1.f) * 255.f + 0.5f),
                  static_cast<Uint8>(std::clamp(backgroundColor.b, 0.f, 1.f) * 255.f + 0.5f), 255};
-    SDL_SetRenderDrawColor(sdl, bg.r, bg.g, bg.b, bg.a);
-    SDL_RenderClear(sdl);
+    draw::Clear(sdl, bg);
   }
   const RenderView view = View(sdl, width, height);
   struct Item {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/render/FrameFill.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
 
@@ -234,6 +235,120 @@ void AddSpan(std::vector<SpanOfIndices>& spans, size_t begin, size_t end, bool b
   else spans.push_back({begin, end, blend});
 }
 
+// Opaque fills of many triangles written as the rows they cover, straight into the frame
+// (FrameFill.h). The software renderer walks every pixel of a triangle's bounding box to find
+// the ones inside, so a large shape cut into bands costs about twice its area in tests, while a
+// row is a plain fill. The rows hold exactly the pixels the renderer's triangles would: each
+// triangle's corners cut to whole pixels as it cuts them, and a pixel taken when its centre is
+// inside, or on an edge that is a top or left one (the rule by which two triangles sharing an
+// edge never both take a pixel).
+class RowFill {
+ public:
+  // Adds the pixels of triangle a-b-c (one colour) that lie in 0..width x 0..height.
+  void Add(SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, int width, int height) {
+    // Corners cut towards zero and doubled, so that pixel centres fall on odd numbers.
+    const Point p[3] = {Fixed(a), Fixed(b), Fixed(c)};
+    const int64_t area = Cross(p[0], p[1], p[2].x, p[2].y);
+    if (area == 0) return;
+    const bool clockwise = area > 0;
+    const int64_t sign = clockwise ? 1 : -1;
+    struct Edge {
+      int64_t dx, dy, ax, ay, least;
+    } edges[3];
+    for (int i = 0; i < 3; ++i) {
+      const Point& e0 = p[(i + 1) % 3];
+      const Point& e1 = p[(i + 2) % 3];
+      edges[i] = {e1.x - e0.x, e1.y - e0.y, e0.x, e0.y, TopLeft(e0, e1, clockwise) ? 0 : 1};
+    }
+    const int64_t minX = std::min({p[0].x, p[1].x, p[2].x}) / 2, maxX = std::max({p[0].x, p[1].x, p[2].x}) / 2;
+    const int64_t minY = std::min({p[0].y, p[1].y, p[2].y}) / 2, maxY = std::max({p[0].y, p[1].y, p[2].y}) / 2;
+    const int64_t y0 = std::max<int64_t>(minY, 0), y1 = std::min<int64_t>(maxY, height);
+    const int64_t x0 = std::max<int64_t>(minX, 0), x1 = std::min<int64_t>(maxX, width) - 1;
+    for (int64_t row = y0; row < y1; ++row) {
+      const int64_t y = 2 * row + 1;
+      int64_t lo = x0, hi = x1;
+      for (const Edge& e : edges) {
+        // The edge's test at centre x is sign * (dx (y - ay) - dy (x - ax)) >= least, which is
+        // k + m x >= least.
+        const int64_t m = -sign * e.dy;
+        const int64_t k = sign * (e.dx * (y - e.ay) + e.dy * e.ax);
+        if (m == 0) {
+          if (k < e.least) hi = lo - 1;
+        } else if (m > 0) {  // x >= (least - k) / m, x = 2 col + 1
+          lo = std::max(lo, CeilDiv(CeilDiv(e.least - k, m) - 1, 2));
+        } else {
+          hi = std::min(hi, FloorDiv(FloorDiv(k - e.least, -m) - 1, 2));
+        }
+      }
+      if (lo <= hi) runs_.push_back({static_cast<int>(row), static_cast<int>(lo), static_cast<int>(hi) + 1});
+    }
+  }
+
+  bool empty() const { return runs_.empty(); }
+
+  // Writes what was added in one colour into the frame, and forgets it.
+  void Flush(SDL_Renderer* r, SDL_Color color) {
+    if (runs_.empty()) return;
+    std::sort(runs_.begin(), runs_.end(),
+              [](const Run& a, const Run& b) { return a.row != b.row ? a.row < b.row : a.begin < b.begin; });
+    rects_.clear();
+    size_t above = 0, aboveEnd = 0;  // the rectangles that end on the row above
+    int lastRow = -2;
+    for (size_t i = 0; i < runs_.size();) {
+      // The row's runs, joined where they touch.
+      const int row = runs_[i].row;
+      const size_t first = rects_.size();
+      while (i < runs_.size() && runs_[i].row == row) {
+        Run run = runs_[i++];
+        while (i < runs_.size() && runs_[i].row == row && runs_[i].begin <= run.end) run.end = std::max(run.end, runs_[i++].end);
+        rects_.push_back({run.begin, row, run.end - run.begin, 1});
+      }
+      // A row the same as the one above makes those rectangles taller.
+      const size_t count = rects_.size() - first;
+      bool same = lastRow == row - 1 && count == aboveEnd - above;
+      for (size_t k = 0; same && k < count; ++k)
+        same = rects_[above + k].x == rects_[first + k].x && rects_[above + k].w == rects_[first + k].w;
+      if (same) {
+        for (size_t k = 0; k < count; ++k) ++rects_[above + k].h;
+        rects_.resize(first);
+      } else {
+        above = first;
+        aboveEnd = rects_.size();
+      }
+      lastRow = row;
+    }
+    WriteRects(r, rects_.data(), static_cast<int>(rects_.size()), color);
+    runs_.clear();
+  }
+
+ private:
+  struct Point {
+    int64_t x, y;
+  };
+  struct Run {
+    int row, begin, end;
+  };
+  static Point Fixed(SDL_FPoint q) {
+    return {2 * static_cast<int64_t>(static_cast<int>(q.x)), 2 * static_cast<int64_t>(static_cast<int>(q.y))};
+  }
+  static int64_t Cross(const Point& a, const Point& b, int64_t x, int64_t y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+  }
+  static bool TopLeft(const Point& a, const Point& b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+  }
+  static int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+  }
+  static int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+  std::vector<Run> runs_;
+  std::vector<SDL_Rect> rects_;
+};
+
+bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
 void SubmitSpans(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, std::vector<int>& idx,
                  const std::vector<SpanOfIndices>& spans) {
   if (v.empty() || idx.empty()) return;
@@ -247,6 +362,7 @@ void SubmitSpans(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, std::vector<
     w = h = 1 << 20;
   const float right = static_cast<float>(w) + 1, bottom = static_cast<float>(h) + 1;
   SDL_Texture* const blendTexture = BlendTexture(r);
+  const bool rows = FrameWritesUsable(r);
   thread_local std::vector<int> kept, small;
   for (const SpanOfIndices& s : spans) {
     kept.clear();
@@ -262,6 +378,26 @@ void SubmitSpans(SDL_Renderer* r, const std::vector<SDL_Vertex>& v, std::vector<
       const float area = std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
       std::vector<int>& to = s.blend && blendTexture && area < kSmallTriangle ? small : kept;
       to.insert(to.end(), {idx[k], idx[k + 1], idx[k + 2]});
+    }
+    // An opaque fill of more than a quad (the renderer makes a rectangle of two triangles that
+    // form one, and rounds its edges its own way) in rows.
+    if (!s.blend && kept.size() > 6 && rows) {
+      thread_local RowFill fill;
+      thread_local std::vector<int> other;
+      other.clear();
+      SDL_Color color{};
+      for (size_t k = 0; k + 2 < kept.size(); k += 3) {
+        const SDL_Vertex &a = v[kept[k]], &b = v[kept[k + 1]], &c = v[kept[k + 2]];
+        if (!SameColor(a.color, b.color) || !SameColor(a.color, c.color)) {
+          other.insert(other.end(), {kept[k], kept[k + 1], kept[k + 2]});
+          continue;
+        }
+        if (!fill.empty() && !SameColor(color, a.color)) fill.Flush(r, color);
+        color = a.color;
+        fill.Add(a.position, b.position, c.position, w, h);
+      }
+      fill.Flush(r, color);
+      kept.swap(other);
     }
     SDL_SetRenderDrawBlendMode(r, s.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (!kept.empty())
@@ -414,10 +550,15 @@ void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color colo
         upright = v[i].position.x != v[j].position.x || v[i].position.y != v[j].position.y;
     if (upright) {
       const SDL_Color c = v[0].color;
-      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-      const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
-      SDL_RenderFillRectF(r, &rect);
+      // The pixels SDL fills for this rectangle: its corner and size each cut to whole pixels.
+      const SDL_Rect whole{static_cast<int>(x0), static_cast<int>(y0), std::max(static_cast<int>(x1 - x0), 1),
+                           std::max(static_cast<int>(y1 - y0), 1)};
+      if (!WriteRects(r, &whole, 1, c)) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+        const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRectF(r, &rect);
+      }
       spans.erase(spans.begin());
     }
   }
