@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/FrameFill.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
@@ -69,7 +71,10 @@ BENCHMARK(BM_Frame1000Sprites500Particles)->Unit(benchmark::kMillisecond);
 // Arg: 0 a long thick slanted line (the ramp's surface), 1 the ramp's wedge, 2 a large
 // translucent disc, 3 a rounded panel with its outline, 4 two hundred small translucent discs
 // in one batch, 5 a hundred dust puffs of 8 to 30 pixels as feathered fans, 6 the same puffs
-// as disc pictures (how particles draw them), 7 the small discs of 4 as pictures.
+// as disc pictures (how particles draw them), 7 the small discs of 4 as pictures, 8 the four
+// strokes of a ring (half ellipses of 24 pieces) as polylines, 9 the same as a capsule a piece,
+// 10 a frame of scenery (the clear, six bands of sky across it, three hills, a ramp's wedge)
+// with its opaque fills written into the frame, 11 the same scenery filled through SDL.
 static void BM_Shape(benchmark::State& state) {
   eng::Engine engine(OffscreenConfig());
   eng::RenderDevice* device = DeviceOrSkip(state);
@@ -78,8 +83,44 @@ static void BM_Shape(benchmark::State& state) {
   eng::draw::ShapeBatch batch;
   eng::draw::DiscBatch discs;
   const int which = static_cast<int>(state.range(0));
-  const char* names[] = {"slanted line", "ramp wedge", "translucent disc", "rounded panel", "dust",
-                         "puffs as fans", "puffs as pictures", "dust as pictures"};
+  const char* names[] = {"slanted line",  "ramp wedge",        "translucent disc", "rounded panel",
+                         "dust",          "puffs as fans",     "puffs as pictures", "dust as pictures",
+                         "ring strokes",  "ring as capsules",  "scenery",          "scenery through SDL"};
+  // A ring's halves, the outline's width and the fill's (as the fired rings of levels 10 and 11).
+  std::vector<eng::Vec2> halves[2];
+  for (int side = 0; side < 2; ++side)
+    for (int i = 0; i <= 24; ++i) {
+      const float a = -eng::kPi / 2 + eng::kPi * static_cast<float>(i) / 24.f;
+      halves[side].push_back({640.4f + (side ? 1.f : -1.f) * 62.f * std::cos(a), 360.3f + 170.f * std::sin(a)});
+    }
+  const eng::Color ringColor(1, 0.55f, 0.1f, 1), ringOutline(0.5f, 0.27f, 0.05f, 1);
+  auto ring = [&](bool capsules) {
+    for (const auto& half : halves)
+      for (const auto& [width, color] : {std::pair{15.1f, ringOutline}, std::pair{10.8f, ringColor}}) {
+        if (!capsules) eng::draw::Polyline(r, half.data(), static_cast<int>(half.size()), width, color);
+        else
+          for (size_t i = 0; i + 1 < half.size(); ++i) eng::draw::Line(r, half[i], half[i + 1], width, color);
+      }
+  };
+  std::vector<std::vector<eng::Vec2>> hills;
+  for (int h = 0; h < 3; ++h) {
+    std::vector<eng::Vec2> hill;
+    for (int k = 0; k <= 16; ++k) {
+      const float a = eng::kPi * static_cast<float>(k) / 16.f;
+      hill.push_back({150.3f + 480.f * static_cast<float>(h) + 350.f * std::cos(a), 560.6f - 160.f * std::sin(a)});
+    }
+    hills.push_back(hill);
+  }
+  auto scenery = [&] {
+    eng::draw::Clear(r, {200, 220, 240, 255});
+    for (int b = 0; b < 6; ++b) {
+      const float y = 120.3f * static_cast<float>(b);
+      eng::draw::Polygon(r, {{-2, y}, {1282, y}, {1282, y + 121}, {-2, y + 121}},
+                         eng::Color(0.8f - 0.05f * static_cast<float>(b), 0.88f, 0.95f, 1));
+    }
+    for (const auto& hill : hills) eng::draw::Polygon(r, hill, eng::Color(0.55f, 0.7f, 0.45f, 1));
+    eng::draw::Polygon(r, {{150, 700}, {1150, 700}, {1150, 300}}, eng::Color(0.6f, 0.35f, 0.15f, 1));
+  };
   auto puff = [](int i, auto& to) {
     to.AddCircle({static_cast<float>(200 + (i * 37) % 880), static_cast<float>(150 + (i * 53) % 420)},
                  8.f + static_cast<float>((i * 7) % 23), eng::Color(0.72f, 0.67f, 0.56f, 0.5f));
@@ -106,6 +147,14 @@ static void BM_Shape(benchmark::State& state) {
         for (int i = 0; i < 100; ++i) puff(i, asCircles);
         discs.Flush(r);
         break;
+      case 8: ring(false); break;
+      case 9: ring(true); break;
+      case 10: scenery(); break;
+      case 11:
+        eng::draw::SetFrameWrites(false);
+        scenery();
+        eng::draw::SetFrameWrites(true);
+        break;
       case 7:
         for (int i = 0; i < 200; ++i)
           discs.Add({static_cast<float>(100 + (i * 37) % 1080), static_cast<float>(100 + (i * 53) % 520)}, 4,
@@ -121,7 +170,7 @@ static void BM_Shape(benchmark::State& state) {
     SDL_RenderFlush(r);  // SDL draws what was queued
   }
 }
-BENCHMARK(BM_Shape)->DenseRange(0, 7)->ArgName("shape")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Shape)->DenseRange(0, 11)->ArgName("shape")->Unit(benchmark::kMicrosecond);
 
 // The particles of thirty explosions born in one frame: a burst of 36 fire particles and one of
 // 22 smoke particles each (circles, two colours, as the explosion effect has them). The births

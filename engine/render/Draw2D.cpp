@@ -289,8 +289,7 @@ class RowFill {
   // Writes what was added in one colour into the frame, and forgets it.
   void Flush(SDL_Renderer* r, SDL_Color color) {
     if (runs_.empty()) return;
-    std::sort(runs_.begin(), runs_.end(),
-              [](const Run& a, const Run& b) { return a.row != b.row ? a.row < b.row : a.begin < b.begin; });
+    SortByRow();
     rects_.clear();
     size_t above = 0, aboveEnd = 0;  // the rectangles that end on the row above
     int lastRow = -2;
@@ -328,6 +327,30 @@ class RowFill {
   struct Run {
     int row, begin, end;
   };
+  // Orders the runs by row, then by where they begin: counted into their rows (a shape has
+  // several on most of its rows, and rows are few), each row's few runs put in order.
+  void SortByRow() {
+    int top = runs_.front().row, bottom = top;
+    for (const Run& run : runs_) {
+      top = std::min(top, run.row);
+      bottom = std::max(bottom, run.row);
+    }
+    starts_.assign(static_cast<size_t>(bottom - top) + 2, 0);
+    for (const Run& run : runs_) ++starts_[static_cast<size_t>(run.row - top) + 1];
+    for (size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+    sorted_.resize(runs_.size());
+    for (const Run& run : runs_) sorted_[starts_[static_cast<size_t>(run.row - top)]++] = run;
+    // starts_[row] now holds where the next row begins.
+    size_t begin = 0;
+    for (size_t row = 0; row + 1 < starts_.size(); ++row) {
+      const size_t end = starts_[row];
+      for (size_t i = begin + 1; i < end; ++i)
+        for (size_t k = i; k > begin && sorted_[k].begin < sorted_[k - 1].begin; --k) std::swap(sorted_[k], sorted_[k - 1]);
+      begin = end;
+    }
+    runs_.swap(sorted_);
+  }
+
   static Point Fixed(SDL_FPoint q) {
     return {2 * static_cast<int64_t>(static_cast<int>(q.x)), 2 * static_cast<int64_t>(static_cast<int>(q.y))};
   }
@@ -343,7 +366,8 @@ class RowFill {
   }
   static int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-  std::vector<Run> runs_;
+  std::vector<Run> runs_, sorted_;
+  std::vector<size_t> starts_;
   std::vector<SDL_Rect> rects_;
 };
 
@@ -431,29 +455,13 @@ SDL_Color ToSDL(Color c) {
 
 namespace {
 
-// Appends the feathered fill of one outline to a vertex and index list, and its index ranges
-// (the fill, then the rim) to `spans`.
-void AppendOutline(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vector<SpanOfIndices>& spans,
-                   std::vector<Vec2>& p, const Vec2* points, int count, Color color) {
-  if (!points || count < 3 || color.a <= 0) return;
-  // Drop repeated points; they have no edge direction.
-  p.clear();
-  for (int i = 0; i < count; ++i) {
-    Vec2 q = points[i];
-    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
-    if (p.empty() || (q - p.back()).sqrMagnitude() > 1e-8f) p.push_back(q);
-  }
-  while (p.size() > 1 && (p.front() - p.back()).sqrMagnitude() <= 1e-8f) p.pop_back();
-  if (p.size() < 3) return;
-  float area = SignedArea(p.data(), static_cast<int>(p.size()));
-  if (std::fabs(area) < 1e-6f) return;
-  if (area < 0) std::reverse(p.begin(), p.end());
-  // Convexity is judged before cutting: the points added on an edge are in line with it.
-  const bool convex = IsConvex(p);
-  thread_local std::vector<Vec2> cut;
-  if (convex) CutSlantedEdges(p, cut);
+// Appends a closed outline `p` (positive area) filled by the triangles `fill` (indices into
+// `p`), its rim feathered: a vertex a half pixel inside and one a half pixel outside each corner,
+// the fill between the inner ones, the rim between inner and outer. Its index ranges (the fill,
+// then the rim) go to `spans`.
+void AppendRimmed(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vector<SpanOfIndices>& spans,
+                  const std::vector<Vec2>& p, const std::vector<int>& fill, Color color) {
   const int n = static_cast<int>(p.size());
-
   const SDL_Color solid = ToSDL(color);
   SDL_Color clear = solid;
   clear.a = 0;
@@ -475,9 +483,7 @@ void AppendOutline(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vecto
     v[base + n + i] = Vertex(cur + off, clear);
   }
   const size_t first = idx.size();
-  if (convex) TriangulateConvex(p, idx);
-  else Triangulate(p, idx);
-  for (size_t k = first; k < idx.size(); ++k) idx[k] += base;
+  for (int k : fill) idx.push_back(base + k);
   const size_t rim = idx.size();
   for (int i = 0; i < n; ++i) {
     int j = (i + 1) % n;
@@ -485,6 +491,49 @@ void AppendOutline(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vecto
   }
   AddSpan(spans, first, rim, solid.a < 255);
   AddSpan(spans, rim, idx.size(), true);
+}
+
+// Appends the feathered fill of one outline to a vertex and index list, and its index ranges
+// (the fill, then the rim) to `spans`.
+void AppendOutline(std::vector<SDL_Vertex>& v, std::vector<int>& idx, std::vector<SpanOfIndices>& spans,
+                   std::vector<Vec2>& p, const Vec2* points, int count, Color color) {
+  if (!points || count < 3 || color.a <= 0) return;
+  // Drop repeated points; they have no edge direction.
+  p.clear();
+  for (int i = 0; i < count; ++i) {
+    Vec2 q = points[i];
+    if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+    if (p.empty() || (q - p.back()).sqrMagnitude() > 1e-8f) p.push_back(q);
+  }
+  while (p.size() > 1 && (p.front() - p.back()).sqrMagnitude() <= 1e-8f) p.pop_back();
+  if (p.size() < 3) return;
+  float area = SignedArea(p.data(), static_cast<int>(p.size()));
+  if (std::fabs(area) < 1e-6f) return;
+  if (area < 0) std::reverse(p.begin(), p.end());
+  // Convexity is judged before cutting: the points added on an edge are in line with it.
+  const bool convex = IsConvex(p);
+  thread_local std::vector<Vec2> cut;
+  if (convex) CutSlantedEdges(p, cut);
+  thread_local std::vector<int> fill;
+  fill.clear();
+  if (convex) TriangulateConvex(p, fill);
+  else Triangulate(p, fill);
+  AppendRimmed(v, idx, spans, p, fill, color);
+}
+
+// The vertices, indices and spans of one shape being drawn, kept from draw to draw on a thread.
+struct Mesh {
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<SpanOfIndices> spans;
+};
+
+Mesh& EmptyMesh() {
+  thread_local Mesh mesh;
+  mesh.vertices.clear();
+  mesh.indices.clear();
+  mesh.spans.clear();
+  return mesh;
 }
 
 // Points of a circle outline, about one every three pixels of rim.
@@ -501,13 +550,11 @@ void CirclePoints(std::vector<Vec2>& out, Vec2 center, float radius) {
 
 void FeatheredOutline(SDL_Renderer* r, const Vec2* points, int count, Color color, bool replace) {
   if (!r) return;
-  thread_local std::vector<SDL_Vertex> v;
-  thread_local std::vector<int> idx;
-  thread_local std::vector<SpanOfIndices> spans;
+  Mesh& mesh = EmptyMesh();
+  std::vector<SDL_Vertex>& v = mesh.vertices;
+  std::vector<int>& idx = mesh.indices;
+  std::vector<SpanOfIndices>& spans = mesh.spans;
   thread_local std::vector<Vec2> scratch;
-  v.clear();
-  idx.clear();
-  spans.clear();
   AppendOutline(v, idx, spans, scratch, points, count, color);
   if (replace) {
     for (SpanOfIndices& span : spans) span.blend = false;
@@ -768,6 +815,115 @@ void Capsule(SDL_Renderer* r, Vec2 a, Vec2 b, float radius, Color color) {
 
 void Line(SDL_Renderer* r, Vec2 a, Vec2 b, float width, Color color) {
   Capsule(r, a, b, width * 0.5f, color);
+}
+
+namespace {
+
+// The largest turn at a joint of a polyline drawn as one stroke: there the joint's miter reaches
+// past the round joint of two capsules by 4% of the half width (a third of a pixel on a stroke
+// of sixteen).
+const float kStrokeMiterCos = std::cos(30.f * kDeg2Rad);
+
+// The outline of a stroke of `radius` through `q` (three points or more, none repeated) with
+// round ends and mitred joints, and the triangles that fill it: a quad between the cross
+// sections at neighbouring points, each end's half disc in bands. False where a joint turns more
+// than kStrokeMiterCos allows or the stroke folds on its inner side (a bend tighter than its
+// half width): such a polyline is drawn as capsules.
+bool StrokeOutline(const std::vector<Vec2>& q, float radius, std::vector<Vec2>& outline, std::vector<int>& fill) {
+  const int n = static_cast<int>(q.size());
+  thread_local std::vector<Vec2> dirs, plus;
+  dirs.clear();
+  for (int i = 0; i + 1 < n; ++i) dirs.push_back((q[i + 1] - q[i]).normalized());
+  // Each point's offset to the stroke's left edge (y down: the side a quarter turn clockwise).
+  auto left = [](Vec2 d) { return Vec2{-d.y, d.x}; };
+  plus.clear();
+  plus.push_back(left(dirs.front()) * radius);
+  for (int i = 1; i + 1 < n; ++i) {
+    if (Vec2::Dot(dirs[i - 1], dirs[i]) < kStrokeMiterCos) return false;
+    const Vec2 n0 = left(dirs[i - 1]), n1 = left(dirs[i]);
+    const Vec2 m = (n0 + n1).normalized();
+    plus.push_back(m * (radius / Vec2::Dot(m, n1)));
+  }
+  plus.push_back(left(dirs.back()) * radius);
+  // Both edges run forward along every piece (no fold).
+  for (int i = 0; i + 1 < n; ++i) {
+    const Vec2 d = q[i + 1] - q[i];
+    if (Vec2::Dot(d + plus[i + 1] - plus[i], d) <= 0 || Vec2::Dot(d - plus[i + 1] + plus[i], d) <= 0) return false;
+  }
+  const int seg = std::max(4, CircleSegments(radius) / 2);
+  const float endAngle = std::atan2(dirs.back().y, dirs.back().x), startAngle = std::atan2(dirs.front().y, dirs.front().x);
+  // Around the end from its right edge to its left one, back along the left edge, around the
+  // start, and forward along the right edge.
+  outline.clear();
+  Arc(outline, q[n - 1], radius, endAngle - kPi / 2, endAngle + kPi / 2, seg);
+  for (int i = n - 2; i >= 1; --i) outline.push_back(q[i] + plus[i]);
+  const int start = static_cast<int>(outline.size());
+  Arc(outline, q[0], radius, startAngle + kPi / 2, startAngle + 1.5f * kPi, seg);
+  for (int i = 1; i + 1 < n; ++i) outline.push_back(q[i] - plus[i]);
+  // The cross section at point i: its left and its right corner.
+  const int m = static_cast<int>(outline.size());
+  auto leftAt = [&](int i) { return i == 0 ? start : i == n - 1 ? seg : seg + (n - 1 - i); };
+  auto rightAt = [&](int i) { return i == 0 ? start + seg : i == n - 1 ? 0 : start + seg + i; };
+  fill.clear();
+  for (int i = 0; i + 1 < n; ++i)
+    fill.insert(fill.end(), {leftAt(i), leftAt(i + 1), rightAt(i + 1), leftAt(i), rightAt(i + 1), rightAt(i)});
+  thread_local std::vector<Vec2> cap;
+  thread_local std::vector<int> capFill;
+  for (const int from : {0, start}) {
+    cap.assign(outline.begin() + from, outline.begin() + from + seg + 1);
+    capFill.clear();
+    TriangulateConvex(cap, capFill);
+    for (int k : capFill) fill.push_back(from + k);
+  }
+  if (SignedArea(outline.data(), m) < 0) {
+    std::reverse(outline.begin(), outline.end());
+    for (int& k : fill) k = m - 1 - k;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Polyline(SDL_Renderer* r, const Vec2* points, int count, float width, Color color) {
+  if (!r || !points || count <= 0 || !(width > 0) || color.a <= 0) return;
+  thread_local std::vector<Vec2> corners, q;
+  corners.clear();
+  for (int i = 0; i < count; ++i) {
+    const Vec2 p = points[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (corners.empty() || (p - corners.back()).sqrMagnitude() > 1e-6f) corners.push_back(p);
+  }
+  if (corners.size() == 1) {
+    Circle(r, corners[0], width * 0.5f, color);
+    return;
+  }
+  if (corners.size() == 2) {
+    Line(r, corners[0], corners[1], width, color);
+    return;
+  }
+  // Pieces no longer than a slanted edge may be, so that the rims stay small.
+  q.assign(1, corners[0]);
+  for (size_t i = 1; i < corners.size(); ++i) {
+    const Vec2 from = corners[i - 1], d = corners[i] - from;
+    const int pieces = static_cast<int>(std::ceil(d.magnitude() / kSlantedEdge));
+    for (int k = 1; k < pieces; ++k) q.push_back(from + d * (static_cast<float>(k) / static_cast<float>(pieces)));
+    q.push_back(corners[i]);
+  }
+  float radius = width * 0.5f;
+  Color c = color;
+  if (radius < 0.5f) {  // thinner than a pixel: a one-pixel stroke faded to the same coverage
+    c.a *= radius * 2.f;
+    radius = 0.5f;
+  }
+  thread_local std::vector<Vec2> outline;
+  thread_local std::vector<int> fill;
+  if (!StrokeOutline(q, radius, outline, fill)) {
+    for (size_t i = 0; i + 1 < corners.size(); ++i) Line(r, corners[i], corners[i + 1], width, color);
+    return;
+  }
+  Mesh& mesh = EmptyMesh();
+  AppendRimmed(mesh.vertices, mesh.indices, mesh.spans, outline, fill, c);
+  SubmitSpans(r, mesh.vertices, mesh.indices, mesh.spans);
 }
 
 bool CopyUpright(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex (&q)[4]) {

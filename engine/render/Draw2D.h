@@ -20,6 +20,12 @@ void RoundedRect(SDL_Renderer*, Vec2 min, Vec2 max, float radius, Color);
 void Capsule(SDL_Renderer*, Vec2 a, Vec2 b, float radius, Color);
 // A stroke of `width` pixels with round ends.
 void Line(SDL_Renderer*, Vec2 a, Vec2 b, float width, Color);
+// A stroke of `width` pixels through the points, with round ends and joints: the picture of a
+// Line along every piece (one point: a dot). A smooth polyline (no joint turning by more than
+// 30 degrees, no bend tighter than the stroke) is drawn as one outline with mitred joints, its
+// rim only along its edges; the capsules of its pieces would each draw a rim round the whole
+// piece, most of it under the next one.
+void Polyline(SDL_Renderer*, const Vec2* points, int count, float width, Color);
 // A texture stretched over the box min..max, tinted (colour and alpha multiply the texels),
 // turned by `angleDeg` clockwise on screen about `pivot` (fractions of the box from `min`).
 void Texture(SDL_Renderer*, SDL_Texture*, Vec2 min, Vec2 max, Color tint, float angleDeg = 0,

@@ -153,10 +153,10 @@ void SpriteRenderer::Draw(const RenderView& view) {
       break;
     case SpriteShape::Line: {
       if (points.empty()) return;
-      const float widthPx = lineWidth * unitPx;
-      for (size_t i = 0; i + 1 < points.size(); ++i)
-        draw::Line(view.sdl, pl(points[i]), pl(points[i + 1]), widthPx, color);
-      if (points.size() == 1) draw::Circle(view.sdl, pl(points[0]), widthPx * 0.5f, color);
+      std::vector<Vec2> px;
+      px.reserve(points.size());
+      for (Vec2 p : points) px.push_back(pl(p));
+      draw::Polyline(view.sdl, px.data(), static_cast<int>(px.size()), lineWidth * unitPx, color);
       return;
     }
   }

@@ -1,9 +1,10 @@
 // The software renderer's faster ways of drawing (slanted edges cut into short pieces, rims
-// blended through a white pixel, upright textures copied, still shapes baked into a texture)
-// give the picture of the plain way.
+// blended through a white pixel, upright textures copied, still shapes baked into a texture,
+// smooth polylines stroked as one outline) give the picture of the plain way.
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/render/Draw2D.h"
@@ -83,6 +84,69 @@ TEST_F(FastPaths, SlantedShapesAreWholeWithoutCracksOrSpill) {
       }
     EXPECT_EQ(holes, 0);
     EXPECT_EQ(spills, 0);
+  }
+}
+
+TEST_F(FastPaths, PolylinesAreOneStrokeWithRoundEndsAndJoints) {
+  // Opaque strokes on black: every pixel two pixels inside the stroke (the points within half
+  // its width of a piece) is its colour, every one two outside black (the rim is a pixel wide,
+  // and SDL places corners on whole pixels), and the edge between is anti-aliased. Smooth ones are drawn as one outline; a sharp turn or
+  // a bend tighter than the stroke falls back to a capsule per piece, the very pixels of Line.
+  auto arc = [](Vec2 c, float rx, float ry, float from, float to, int steps) {
+    std::vector<Vec2> p;
+    for (int i = 0; i <= steps; ++i) {
+      const float a = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+      p.push_back({c.x + rx * std::cos(a), c.y + ry * std::sin(a)});
+    }
+    return p;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Vec2> points;
+    float width;
+    bool capsules;  // drawn as the capsules of its pieces
+  };
+  std::vector<Vec2> wave;
+  for (int i = 0; i <= 40; ++i) {
+    const float x = 60.3f + 29.f * static_cast<float>(i);
+    wave.push_back({x, 400.6f + 120.f * std::sin(x / 140.f)});
+  }
+  const std::vector<Case> cases = {
+      {"ring's half ellipse", arc({640.4f, 360.2f}, 110.f, 330.f, -kPi / 2, kPi / 2, 24), 15.1f, false},
+      {"gentle wave", wave, 22.6f, false},
+      {"thin arc", arc({500.5f, 500.5f}, 300.f, 200.f, kPi, 1.9f * kPi, 30), 2.4f, false},
+      {"sharp corner", {{200.2f, 600.7f}, {640.5f, 150.3f}, {1080.8f, 600.1f}}, 18.f, true},
+      {"bend tighter than the stroke", arc({640.f, 360.f}, 12.f, 12.f, 0, kPi, 12), 40.f, true},
+  };
+  const Color orange(1, 0.55f, 0.1f, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int count = static_cast<int>(c.points.size());
+    ShootPass([&](SDL_Renderer* r) { draw::Polyline(r, c.points.data(), count, c.width, orange); }, std::string("polyline_") + c.name);
+    Frame stroke = Copy();
+    int holes = 0, spills = 0, soft = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x) {
+        const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+        float d = 1e30f;
+        for (int i = 0; i + 1 < count; ++i) d = std::min(d, DistanceToSegment(c.points[i], c.points[i + 1], p));
+        d -= c.width * 0.5f;
+        const Rgba px = At(x, y);
+        if (d < -2 && !Near(px, {255, 140, 26, 255}, 4)) ++holes;
+        if (d > 2 && !Near(px, {0, 0, 0, 255})) ++spills;
+        if (std::fabs(d) < 0.5f && px.r > 40 && px.r < 215) ++soft;
+      }
+    EXPECT_EQ(holes, 0);
+    EXPECT_EQ(spills, 0);
+    EXPECT_GT(soft, 50) << "the edge is anti-aliased";
+    ShootPass([&](SDL_Renderer* r) {
+      for (int i = 0; i + 1 < count; ++i) draw::Line(r, c.points[i], c.points[i + 1], c.width, orange);
+    });
+    if (c.capsules) {
+      EXPECT_EQ(DifferingPixels(stroke.get(), frame_, 0), 0);
+    } else {  // one rim along its edges, where the capsules' rims overlap
+      EXPECT_GT(DifferingPixels(stroke.get(), frame_, 0), 0);
+    }
   }
 }
 
