@@ -61,6 +61,23 @@ void PoseRecording::Add(const BodyPose& pose) {
   poses_[((head_ + count_ - 1) % limits_.capacityFrames) * limits_.maxBodiesPerFrame + frame.count++] = pose;
 }
 
+void PoseRecording::ReserveBodiesPerFrame(size_t bodies) {
+  const size_t old = limits_.maxBodiesPerFrame;
+  if (bodies <= old || old >= kMostBodiesPerFrame) return;
+  const size_t grown = std::min(kMostBodiesPerFrame, std::max(bodies, old + old / 2));
+  // The slots touched so far move to the wider stride; the rest is reserved, not touched.
+  const size_t slots = poses_.size() / old;
+  std::vector<BodyPose> wider;
+  wider.reserve(limits_.capacityFrames * grown);
+  wider.resize(slots * grown);
+  for (size_t slot = 0; slot < slots; ++slot)
+    std::copy_n(poses_.begin() + static_cast<std::ptrdiff_t>(slot * old), frames_[slot].count,
+                wider.begin() + static_cast<std::ptrdiff_t>(slot * grown));
+  poses_ = std::move(wider);
+  limits_.maxBodiesPerFrame = grown;
+  eng::LogInfo("Pose recording: room for ", grown, " bodies a step");
+}
+
 int64_t PoseRecording::firstStep() const { return count_ ? frames_[head_].step : -1; }
 int64_t PoseRecording::lastStep() const {
   return count_ ? frames_[(head_ + count_ - 1) % limits_.capacityFrames].step : -1;

@@ -44,6 +44,10 @@ class PoseRecording {
   // oldest frame is dropped when the ring is full), then adds its poses.
   void BeginFrame(int64_t step);
   void Add(const BodyPose& pose);
+  // Makes room for `bodies` poses in every frame (up to kMostBodiesPerFrame), keeping what is
+  // held: a level with more bodies than the ring was made for is recorded whole.
+  void ReserveBodiesPerFrame(size_t bodies);
+  static constexpr size_t kMostBodiesPerFrame = 4096;
 
   // Frames held, and the steps of the oldest and newest (-1 when empty).
   size_t frameCount() const { return count_; }

@@ -24,7 +24,7 @@ std::unique_ptr<PoseRecording>& SpareRing() {
 void RunRecorder::Start() {
   std::unique_ptr<PoseRecording>& spare = SpareRing();
   if (spare && spare->limits().capacityFrames == std::max<size_t>(1, limits.capacityFrames) &&
-      spare->limits().maxBodiesPerFrame == std::max<size_t>(1, limits.maxBodiesPerFrame)) {
+      spare->limits().maxBodiesPerFrame >= std::max<size_t>(1, limits.maxBodiesPerFrame)) {
     recording_ = std::move(spare);
     recording_->Clear();
   } else {
@@ -63,6 +63,8 @@ void RunRecorder::RecordStep() {
   eng::PhysicsWorld* world = eng::PhysicsWorld::TryGet();
   if (!world) return;
   const std::span<eng::Rigidbody* const> bodies = world->bodies();
+  // Room for every body and a few drawn wheels (a ring made for fewer grows, keeping its frames).
+  recording_->ReserveBodiesPerFrame(bodies.size() + 16);
   // The world keeps its bodies in a steady order, so the body seen at a place last step is
   // usually there again: its index is then known without a search.
   if (seen_.size() < bodies.size()) seen_.resize(bodies.size());

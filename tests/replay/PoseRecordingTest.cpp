@@ -138,6 +138,37 @@ TEST(PoseRecording, KeepsTheNewestStepsWithinItsBounds) {
   EXPECT_EQ(rec.firstStep(), 3);
 }
 
+// A level with more bodies than the ring was made for: the ring widens its frames, keeping what
+// it holds, and records every body (the replay hid every body past the ring's width).
+TEST(PoseRecording, WidensItsFramesForMoreBodiesAndKeepsWhatItHolds) {
+  PoseRecording rec({6, 3});
+  auto record = [&](int64_t step, uint32_t bodies) {
+    rec.BeginFrame(step);
+    rec.ReserveBodiesPerFrame(bodies);
+    for (uint32_t b = 0; b < bodies; ++b)
+      rec.Add({rec.BodyIndex(100 + b, "body"), static_cast<float>(step), static_cast<float>(b), 0, 1});
+  };
+  for (int64_t step = 0; step < 4; ++step) record(step, 3);
+  record(4, 8);
+  record(5, 8);
+  record(6, 20);  // the ring is full: the newest frame takes the oldest one's place
+  EXPECT_EQ(rec.droppedPoses(), 0u);
+  EXPECT_GE(rec.limits().maxBodiesPerFrame, 20u);
+  EXPECT_EQ(rec.firstStep(), 1);
+  for (int64_t step = 1; step <= 6; ++step) {
+    const auto poses = rec.PosesAt(step);
+    const size_t expected = step < 4 ? 3u : step < 6 ? 8u : 20u;
+    ASSERT_EQ(poses.size(), expected) << step;
+    for (size_t b = 0; b < poses.size(); ++b) {
+      EXPECT_EQ(poses[b].x, static_cast<float>(step));
+      EXPECT_EQ(poses[b].y, static_cast<float>(b));
+    }
+  }
+  // Never wider than its most.
+  rec.ReserveBodiesPerFrame(PoseRecording::kMostBodiesPerFrame * 4);
+  EXPECT_EQ(rec.limits().maxBodiesPerFrame, PoseRecording::kMostBodiesPerFrame);
+}
+
 TEST(PoseRecording, AMinuteOfSteps) {
   PoseRecording rec;
   EXPECT_EQ(rec.limits().capacityFrames, 3000u);
