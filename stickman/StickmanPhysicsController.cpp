@@ -338,6 +338,7 @@ IGrabListener* ListenerOn(eng::GameObject& o) { return o.GetComponent<IGrabListe
 }  // namespace
 
 void StickmanPhysicsController::StepGrab() {
+  if (grabMask == 0) return;  // no layer may be grabbed: no query could find anything
   const float now = Now();
   for (GrabLimb& g : grabLimbs) {
     if (g.state != GrabLimbState::none || !g.limb || !g.grabPoint) continue;
