@@ -30,24 +30,10 @@ ExplosionDamageArgs ExplosiveBarrel::DamageAt(float distance) const {
 
 namespace {
 
-// The first damageable component of an object. Whether a component is one depends only on its
-// type: each type pays the cross cast once (a handful of types meet a blast: a short list beats a
-// hash of the type's name), and the object's other parts (bodies, colliders, joints, sprites) are
-// passed over at a lookup.
+// The first damageable component of an object other than `except`.
 IDamageable* DamageableOn(const eng::GameObject& object, const IDamageable* except) {
-  struct Known {
-    const std::type_info* type;
-    bool damageable;
-  };
-  static std::vector<Known> known;
-  for (const auto& component : object.components()) {
-    const std::type_info* type = &typeid(*component);
-    auto it = std::find_if(known.begin(), known.end(), [type](const Known& k) { return k.type == type; });
-    if (it == known.end()) it = known.insert(known.end(), {type, dynamic_cast<IDamageable*>(component.get()) != nullptr});
-    if (!it->damageable) continue;
-    auto* d = dynamic_cast<IDamageable*>(component.get());
-    if (d != except) return d;
-  }
+  for (const auto& component : object.components())
+    if (IDamageable* d = eng::ComponentCast<IDamageable>(component.get()); d && d != except) return d;
   return nullptr;
 }
 

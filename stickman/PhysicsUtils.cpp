@@ -60,11 +60,12 @@ PhysicsUtils::SkeletonMatch PhysicsUtils::MatchOf(const StickmanAnimationControl
   return m;
 }
 
-void JointAngleCalculationInfo::Prepare(const std::string& limbName) {
-  angleOffset = worldAngleToZeroAngle + PhysicsUtils::GetSignedAngle(startTargetLocalRotation, startJointRotation);
-  armsClamp = limbName.find("arm2") != std::string::npos || limbName.find("leg3") != std::string::npos;
-  leftGroupLimb = limbName.find("leg3") != std::string::npos || limbName.find("arm1") != std::string::npos;
-  prepared = true;
+JointAngleCalculationInfo::Constants JointAngleCalculationInfo::ConstantsFor(const std::string& limbName) const {
+  Constants k;
+  k.angleOffset = worldAngleToZeroAngle + PhysicsUtils::GetSignedAngle(startTargetLocalRotation, startJointRotation);
+  k.armsClamp = limbName.find("arm2") != std::string::npos || limbName.find("leg3") != std::string::npos;
+  k.leftGroupLimb = limbName.find("leg3") != std::string::npos || limbName.find("arm1") != std::string::npos;
+  return k;
 }
 
 void PhysicsUtils::MatchJointWithTransform(const JointAngleCalculationInfo& info, const std::string& limbName,
@@ -83,19 +84,9 @@ void PhysicsUtils::MatchJointWithTransform(const JointAngleCalculationInfo& info
   const eng::Quat E = skeleton.E;
   const eng::Quat T = target->localRotation();
 
-  float offset = info.angleOffset;
-  bool armsClamp = info.armsClamp, leftGroupLimb = info.leftGroupLimb;
-  if (!info.prepared) {
-    JointAngleCalculationInfo fresh;
-    fresh.worldAngleToZeroAngle = info.worldAngleToZeroAngle;
-    fresh.startTargetLocalRotation = info.startTargetLocalRotation;
-    fresh.startJointRotation = info.startJointRotation;
-    fresh.Prepare(limbName);
-    offset = fresh.angleOffset;
-    armsClamp = fresh.armsClamp;
-    leftGroupLimb = fresh.leftGroupLimb;
-  }
-  const AngleClamper& c = armsClamp ? ArmsClamper() : StandartClamper();
+  const JointAngleCalculationInfo::Constants k = info.prepared ? info.constants : info.ConstantsFor(limbName);
+  const float offset = k.angleOffset;
+  const AngleClamper& c = k.armsClamp ? ArmsClamper() : StandartClamper();
   // Every limb's animated twin hangs from the twin of the body its joint connects to (the thighs
   // from the pelvis), so the twin's local rotation is the joint's own angle. The thighs get no
   // correction for the pelvis: its tilt is already out of their local rotation, and taking it out
@@ -104,7 +95,7 @@ void PhysicsUtils::MatchJointWithTransform(const JointAngleCalculationInfo& info
   float targetAngle = c(eng::Z(B) + offset);
 
   if (const StickmanSkeletonPose* pose = skeleton.pose) {
-    if (leftGroupLimb && pose->angleJointsGroup == "left") targetAngle = ArmsClampAngle(eng::Z(T * E * S) + offset);
+    if (k.leftGroupLimb && pose->angleJointsGroup == "left") targetAngle = ArmsClampAngle(eng::Z(T * E * S) + offset);
   }
   spring.targetPosition = targetAngle;
   joint->SetSpring(spring);

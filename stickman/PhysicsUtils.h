@@ -31,14 +31,21 @@ struct JointAngleCalculationInfo {
   eng::Ref<eng::HingeJoint> joint;
   eng::Ref<eng::Transform> targetTransform;
   float worldAngleToZeroAngle = 0;
-  // Found once when the fields above are set (they stay as they are): the constant part of the
-  // joint's target angle and what the limb's name says about its clamping. Without `prepared`
-  // they are worked out on every match.
+  // What stays the same while the fields above do: the constant part of the joint's target angle
+  // and what the limb's name says about its clamping.
+  struct Constants {
+    float angleOffset = 0;
+    bool armsClamp = false;      // an "arm2" or "leg3": only lifted below -180
+    bool leftGroupLimb = false;  // a "leg3" or "arm1": aimed through the seat in left-facing poses
+  };
+  Constants ConstantsFor(const std::string& limbName) const;
+  // Found once when the fields above are set (Prepare); without it they are worked out on every match.
   bool prepared = false;
-  float angleOffset = 0;
-  bool armsClamp = false;      // an "arm2" or "leg3": only lifted below -180
-  bool leftGroupLimb = false;  // a "leg3" or "arm1": aimed through the seat in left-facing poses
-  void Prepare(const std::string& limbName);
+  Constants constants;
+  void Prepare(const std::string& limbName) {
+    constants = ConstantsFor(limbName);
+    prepared = true;
+  }
 };
 
 class PhysicsUtils {

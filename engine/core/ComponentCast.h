@@ -3,8 +3,9 @@
 // over every component of an object or of the engine many times a frame. Whether a component is a
 // T depends only on its dynamic type, so the answer is remembered per dynamic type and each type
 // pays the real cast once; a component that is a T is then reached with a static cast (the same
-// pointer the dynamic cast gives). Casts across the hierarchy (to an interface a component also
-// implements) stay dynamic casts. Main thread only, like every lookup on the engine's objects.
+// pointer the dynamic cast gives). A cast across the hierarchy (to an interface a component also
+// implements) still needs the dynamic cast for its pointer, but only for types that are a T: the
+// others are answered from memory. Main thread only, like every lookup on the engine's objects.
 #include <cstddef>
 #include <type_traits>
 #include <typeinfo>
@@ -61,6 +62,15 @@ T* ComponentCast(C* c) {
     int is = answers.Find(type);
     if (is < 0) is = answers.Remember(type, dynamic_cast<T*>(c) != nullptr);
     return is ? static_cast<T*>(c) : nullptr;
+  } else if constexpr (std::is_polymorphic_v<T>) {
+    if (!c) return nullptr;
+    detail::CastAnswers& answers = detail::CastAnswersOf<T>();
+    const std::type_info* type = &typeid(*c);
+    int is = answers.Find(type);
+    if (is == 0) return nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (is < 0) answers.Remember(type, t != nullptr);
+    return t;
   } else {
     return dynamic_cast<T*>(c);
   }

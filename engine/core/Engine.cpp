@@ -57,7 +57,7 @@ Engine::~Engine() {
   objects_.clear();
   emptyObjectSlots_ = 0;
   components_.clear();
-  for (HookSlots& h : hookSlots_) h.stale = true;
+  MarkHookSlotsStale();
   ComponentsChanged();
   while (!modules_.empty()) modules_.pop_back();
   moduleBySlot_.clear();
@@ -141,7 +141,7 @@ void Engine::OnActiveChanged(GameObject& object, bool nowActive) {
     startsPending_ = true;
     HookCandidatesJoined();
   } else {
-    for (HookSlots& h : hookSlots_) h.stale = true;  // what went out is left out next time
+    MarkHookSlotsStale();  // what went out is left out next time
   }
   std::vector<const GameObject*> subtree;
   object.CollectDepthFirst(subtree, true);
@@ -339,7 +339,7 @@ void Engine::CompactComponents() {
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->engineSlot_ = i;
   componentsDirty_ = false;
-  for (HookSlots& h : hookSlots_) h.stale = true;
+  MarkHookSlotsStale();
 }
 
 // ---------------------------------------------------------------- frame
@@ -380,8 +380,7 @@ void Engine::ForEachComponent(uint8_t hook, F&& f) {
   };
   const size_t n = h.slots.size();
   size_t next = 0;  // the first slot not yet looked at
-  size_t k = 0;
-  for (; k < n && hookGeneration_ == generation; ++k) {
+  for (size_t k = 0; k < n && hookGeneration_ == generation; ++k) {
     const size_t slot = h.slots[k];
     visit(slot);
     next = slot + 1;

@@ -217,9 +217,12 @@ class Engine {
   HookSlots hookSlots_[3];
   uint64_t hookGeneration_ = 0;
   HookSlots& HookSlotsOf(uint8_t hook);
+  void MarkHookSlotsStale() {
+    for (HookSlots& h : hookSlots_) h.stale = true;
+  }
   void HookCandidatesJoined() {
     ++hookGeneration_;
-    for (HookSlots& h : hookSlots_) h.stale = true;
+    MarkHookSlotsStale();
   }
   uint64_t componentsVersion_ = 1;
   struct TypeList {

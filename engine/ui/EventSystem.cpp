@@ -1,7 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <typeinfo>
 
 #include "engine/core/Time.h"
@@ -47,7 +47,11 @@ std::vector<GameObject*> Chain(GameObject* hit) {
   return chain;
 }
 
-uint64_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+uint64_t Bits(float f) {
+  uint32_t u;  // the float's bits (no std::bit_cast: the web build's library lacks it)
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 uint64_t Bits(Vec2 v) { return Bits(v.x) << 32 | Bits(v.y); }
 
 // A 64-bit digest of a sequence of values (each step a full avalanche of the state).
