@@ -255,17 +255,20 @@ SoundPlayerInstance* EffectsManager::TakeSoundPlayer() {
 
 SoundPlayerInstance* EffectsManager::PlaySoundOnce(const std::string& name, const SoundPlaySettings& settings,
                                                    float timeDelay) {
+  auto clip = sounds.find(name);
+  if (clip == sounds.end()) return nullptr;
+  // The gap between repeats first: most asks (every limb a blast reaches, every hit) fall inside
+  // it, and it is the cheapest test.
+  const float now = Now();
+  float& lastPlay = soundsPlayDelays[name];
+  if (!(now > lastPlay + timeDelay)) return nullptr;
   const std::string& scene = eng::Engine::Get().scenes().activeScene().name();
   if (scene == "Menu" && name != "purchase" && name != "no-money") return nullptr;
   if (!SoundOn()) return nullptr;
-  auto clip = sounds.find(name);
-  if (clip == sounds.end()) return nullptr;
-  const float now = Now();
-  if (!(now > soundsPlayDelays[name] + timeDelay)) return nullptr;
   SoundPlayerInstance* player = TakeSoundPlayer();
   if (!player) return nullptr;
   player->PlaySoundOnce(clip->second, settings);
-  soundsPlayDelays[name] = now;
+  lastPlay = now;
   played_.push_back({name, settings, now, false});
   return player;
 }

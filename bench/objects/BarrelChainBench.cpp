@@ -2,10 +2,13 @@
 // physics step, with every barrel of every chain going off in it (the first barrel of each chain,
 // detonated at the start of the frame, sets off the rest) against the same frame without
 // explosions. The goal is that the frame with the explosions costs at most twice the quiet one.
-// `detonate_ms` is the part the detonations themselves take (queries, pushes, damage, effects).
+// `detonate_ms` is the part the detonations themselves take (queries, pushes, damage, effects);
+// `frame_min_ms` and `frame_median_ms` are the fastest and the middle frame of the run, which a
+// busy machine disturbs less than the mean.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +109,7 @@ class BarrelScene {
 void BM_StepWithRagdollsAndBarrels(benchmark::State& state) {
   const bool explode = state.range(0) != 0;
   double detonateSeconds = 0;
+  std::vector<double> frames;
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<BarrelScene>();
@@ -115,7 +119,9 @@ void BM_StepWithRagdollsAndBarrels(benchmark::State& state) {
     }
     scene->Stir();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     scene->Frame(explode, detonateSeconds);
+    frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     state.PauseTiming();
     const int left = scene->BarrelsLeft();
     scene.reset();
@@ -124,6 +130,11 @@ void BM_StepWithRagdollsAndBarrels(benchmark::State& state) {
       break;
     }
     state.ResumeTiming();
+  }
+  if (!frames.empty()) {
+    std::sort(frames.begin(), frames.end());
+    state.counters["frame_min_ms"] = frames.front() * 1000;
+    state.counters["frame_median_ms"] = frames[frames.size() / 2] * 1000;
   }
   state.counters["detonate_ms"] = benchmark::Counter(detonateSeconds * 1000 / static_cast<double>(state.iterations()));
 }

@@ -1,18 +1,33 @@
 #include "engine/core/Random.h"
 
 #include <optional>
-#include <random>
+
+namespace eng {
+
+void MersenneTwister64::Twist() {
+  auto mix = [](uint64_t a, uint64_t b, uint64_t far) {
+    const uint64_t y = (a & kUpper) | (b & kLower);
+    return far ^ (y >> 1) ^ (kMatrix & (0 - (y & 1)));
+  };
+  int k = 0;
+  for (; k < kN - kM; ++k) state_[k] = mix(state_[k], state_[k + 1], state_[k + kM]);
+  for (; k < kN - 1; ++k) state_[k] = mix(state_[k], state_[k + 1], state_[k + kM - kN]);
+  state_[kN - 1] = mix(state_[kN - 1], state_[0], state_[kM - 1]);
+  next_ = 0;
+}
+
+}  // namespace eng
 
 namespace eng::Random {
+
+// Seeded as the engine's seed starts before anything sets it.
+MersenneTwister64 detail::stream{1};
+
 namespace {
 uint64_t g_seed = 1;
 uint64_t g_loadSeed = 1;
 uint64_t g_loads = 0;
 std::optional<uint64_t> g_nextLoadSeed;
-std::mt19937_64& Gen() {
-  static std::mt19937_64 gen(g_seed);
-  return gen;
-}
 // SplitMix64's finaliser: neighbouring inputs give unrelated seeds.
 uint64_t Mix(uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
@@ -27,7 +42,7 @@ void InitState(uint64_t seed) {
   g_loadSeed = seed;
   g_loads = 0;
   g_nextLoadSeed.reset();
-  Gen().seed(seed);
+  detail::stream.seed(seed);
 }
 uint64_t Seed() { return g_seed; }
 uint64_t LoadSeed() { return g_loadSeed; }
@@ -38,22 +53,7 @@ void StartLoad() {
   else g_loadSeed = g_loads == 0 ? g_seed : Mix(g_seed ^ Mix(g_loads));
   g_nextLoadSeed.reset();
   ++g_loads;
-  Gen().seed(g_loadSeed);
+  detail::stream.seed(g_loadSeed);
 }
 
-int Range(int lo, int hi) {
-  if (hi <= lo) return lo;
-  std::uniform_int_distribution<int> d(lo, hi - 1);
-  return d(Gen());
-}
-
-float Range(float lo, float hi) {
-  if (hi < lo) std::swap(lo, hi);
-  if (hi == lo) return lo;
-  // Inclusive top: draw on a 2^24 grid so both ends are reachable.
-  std::uniform_int_distribution<uint32_t> d(0, 1u << 24);
-  return lo + (hi - lo) * (static_cast<float>(d(Gen())) / static_cast<float>(1u << 24));
-}
-
-float value() { return Range(0.f, 1.f); }
 }  // namespace eng::Random

@@ -8,6 +8,9 @@
 // seed made of the engine's seed and the load's number, or from the seed set for it with
 // SetNextLoadSeed (a replay plays its level from the seed the level was recorded with).
 #include <cstdint>
+#include <utility>
+
+#include "engine/core/RandomEngine.h"
 
 namespace eng::Random {
 // Starts the generator at `seed` and counts scene loads from zero again (the engine calls it
@@ -20,10 +23,29 @@ uint64_t LoadSeed();
 void SetNextLoadSeed(uint64_t seed);
 // Called by the scene manager at each load, between the old scene's end and the new one's build.
 void StartLoad();
+
+namespace detail {
+// The one stream. Drawn from inline: a particle burst draws thousands of numbers in a frame.
+extern MersenneTwister64 stream;
+}  // namespace detail
+
 // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
-int Range(int minInclusive, int maxExclusive);
+inline int Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  const auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+  return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(UniformBelow(detail::stream, span)));
+}
+
 // Float in [minInclusive, maxInclusive].
-float Range(float minInclusive, float maxInclusive);
+inline float Range(float minInclusive, float maxInclusive) {
+  if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);
+  if (maxInclusive == minInclusive) return minInclusive;
+  // Inclusive top: draw on a 2^24 grid so both ends are reachable.
+  constexpr uint32_t kGrid = 1u << 24;
+  const auto step = static_cast<float>(UniformBelow(detail::stream, uint64_t{kGrid} + 1));
+  return minInclusive + (maxInclusive - minInclusive) * (step / static_cast<float>(kGrid));
+}
+
 // Float in [0, 1].
-float value();
+inline float value() { return Range(0.f, 1.f); }
 }  // namespace eng::Random
