@@ -42,7 +42,8 @@ inline float Range(float minInclusive, float maxInclusive) {
   if (maxInclusive == minInclusive) return minInclusive;
   // Inclusive top: draw on a 2^24 grid so both ends are reachable.
   constexpr uint32_t kGrid = 1u << 24;
-  const auto step = static_cast<float>(UniformBelow(detail::stream, uint64_t{kGrid} + 1));
+  // At most 2^24: exact as a float, and a signed 32-bit number converts in one instruction.
+  const auto step = static_cast<float>(static_cast<int32_t>(UniformBelow(detail::stream, uint64_t{kGrid} + 1)));
   return minInclusive + (maxInclusive - minInclusive) * (step / static_cast<float>(kGrid));
 }
 
