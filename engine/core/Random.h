@@ -36,15 +36,21 @@ inline int Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(UniformBelow(detail::stream, span)));
 }
 
-// Float in [minInclusive, maxInclusive].
+// The float draws in two halves, for code that draws many numbers first and works with them
+// after (a particle burst): the grid step a float range draws, and the number it makes of it for
+// an ordered range that is more than one value. Range(lo, hi) is OnGrid(lo, hi, GridStep()).
+constexpr uint32_t kGrid = 1u << 24;
+inline uint32_t GridStep() { return static_cast<uint32_t>(UniformBelow(detail::stream, uint64_t{kGrid} + 1)); }
+inline float OnGrid(float lo, float hi, uint32_t step) {
+  // At most 2^24: exact as a float, and a signed 32-bit number converts in one instruction.
+  return lo + (hi - lo) * (static_cast<float>(static_cast<int32_t>(step)) / static_cast<float>(kGrid));
+}
+
+// Float in [minInclusive, maxInclusive]: on a 2^24 grid, so both ends are reachable.
 inline float Range(float minInclusive, float maxInclusive) {
   if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);
   if (maxInclusive == minInclusive) return minInclusive;
-  // Inclusive top: draw on a 2^24 grid so both ends are reachable.
-  constexpr uint32_t kGrid = 1u << 24;
-  // At most 2^24: exact as a float, and a signed 32-bit number converts in one instruction.
-  const auto step = static_cast<float>(static_cast<int32_t>(UniformBelow(detail::stream, uint64_t{kGrid} + 1)));
-  return minInclusive + (maxInclusive - minInclusive) * (step / static_cast<float>(kGrid));
+  return OnGrid(minInclusive, maxInclusive, GridStep());
 }
 
 // Float in [0, 1].

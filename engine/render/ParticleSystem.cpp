@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -98,6 +100,35 @@ void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) { Spawn(count); }
 
+namespace {
+
+// One of a particle's random numbers, as Random::Range or MinMax::Pick give it: drawn on the grid
+// between ordered bounds, or the one value without a draw.
+struct RandomPick {
+  float lo = 0, hi = 0;
+  bool drawn = false;
+  // Random::Range(a, b).
+  static RandomPick Range(float a, float b) {
+    if (b < a) std::swap(a, b);
+    return {a, b, !(b == a)};
+  }
+  // MinMax::Pick().
+  static RandomPick Pick(const MinMax& m) {
+    if (m.min == m.max) return {m.min, m.min, false};
+    return Range(std::min(m.min, m.max), std::max(m.min, m.max));
+  }
+  float Value(const uint32_t*& step) const { return drawn ? Random::OnGrid(lo, hi, *step++) : lo; }
+};
+
+// A burst's grid steps, drawn before its particles are made (kept between bursts; the main thread
+// is the only one that spawns).
+std::vector<uint32_t>& BurstSteps() {
+  static std::vector<uint32_t> steps;
+  return steps;
+}
+
+}  // namespace
+
 void ParticleSystem::Spawn(int count) {
   const int room = maxParticles - static_cast<int>(particles_.size());
   const int n = std::min(count, room);
@@ -107,8 +138,31 @@ void ParticleSystem::Spawn(int count) {
   if (needed > particles_.capacity()) particles_.reserve(std::max(needed, particles_.capacity() * 2));
   // Every particle draws from the game's one random stream, in this order: the shape's numbers,
   // speed, lifetime, size, rotation, spin, colour (each only where its range is not one value).
-  // The numbers other systems draw after a burst depend on it, so it stays the same; what is
-  // made of the numbers is worked out once per burst where it can be.
+  // The numbers other systems draw after a burst depend on it, so it stays the same. The burst
+  // draws all its grid steps first, in that order, and then makes its particles of them: the
+  // stream's steps and the arithmetic do not wait on each other.
+  RandomPick shapeA, shapeB;
+  switch (emitShape) {
+    case ParticleEmitShape::Point:
+      break;
+    case ParticleEmitShape::Circle:
+      shapeA = RandomPick::Range(0.f, 2 * kPi);
+      shapeB = RandomPick::Range(0.f, 1.f);
+      break;
+    case ParticleEmitShape::Cone:
+      shapeA = RandomPick::Range(-angle, angle);
+      shapeB = RandomPick::Range(-radius, radius);
+      break;
+  }
+  const RandomPick speedDraw = RandomPick::Pick(startSpeed), lifetimeDraw = RandomPick::Pick(startLifetime),
+             sizeDraw = RandomPick::Pick(startSize), rotationDraw = RandomPick::Pick(startRotation),
+             spinDraw = RandomPick::Pick(angularVelocity), colorDraw = randomBetweenColors ? RandomPick::Range(0.f, 1.f) : RandomPick{};
+  const int perParticle = shapeA.drawn + shapeB.drawn + speedDraw.drawn + lifetimeDraw.drawn + sizeDraw.drawn +
+                          rotationDraw.drawn + spinDraw.drawn + colorDraw.drawn;
+  std::vector<uint32_t>& steps = BurstSteps();
+  steps.resize(static_cast<size_t>(n) * static_cast<size_t>(perParticle));
+  for (uint32_t& drawnStep : steps) drawnStep = Random::GridStep();
+
   const Vec2 origin = transform().position().xy();
   const float axis = Z(transform().rotation()) * kDeg2Rad;
   // Local +x is the emission axis: turned by the object's rotation about Z.
@@ -117,6 +171,7 @@ void ParticleSystem::Spawn(int count) {
   const TurnTable& turns = Turns();
   const Color colorStep{startColor2.r - startColor.r, startColor2.g - startColor.g, startColor2.b - startColor.b,
                         startColor2.a - startColor.a};
+  const uint32_t* step = steps.data();
   for (int i = 0; i < n; ++i) {
     Particle& p = particles_.emplace_back();
     Vec2 offset{}, dir{1, 0};
@@ -124,20 +179,20 @@ void ParticleSystem::Spawn(int count) {
       case ParticleEmitShape::Point:
         break;
       case ParticleEmitShape::Circle: {
-        const float a = Random::Range(0.f, 2 * kPi);
-        const float r = radius * std::sqrt(Random::value());
+        const float a = shapeA.Value(step);
+        const float r = radius * std::sqrt(shapeB.Value(step));
         dir = turns.Direction(a);
         offset = dir * r;
         break;
       }
       case ParticleEmitShape::Cone: {
-        const float a = Random::Range(-angle, angle) * kDeg2Rad;
+        const float a = shapeA.Value(step) * kDeg2Rad;
         dir = turns.Direction(a);
-        offset = Vec2{0, Random::Range(-radius, radius)};
+        offset = Vec2{0, shapeB.Value(step)};
         break;
       }
     }
-    const float speed = startSpeed.Pick();
+    const float speed = speedDraw.Value(step);
     if (worldSpace) {
       p.position = origin + turn(offset);
       p.velocity = turn(dir) * speed;
@@ -146,12 +201,12 @@ void ParticleSystem::Spawn(int count) {
       p.velocity = dir * speed;
     }
     p.age = 0;
-    p.lifetime = std::max(startLifetime.Pick(), 1e-3f);
-    p.size = startSize.Pick();
-    p.rotation = startRotation.Pick();
-    p.angularVelocity = angularVelocity.Pick();
+    p.lifetime = std::max(lifetimeDraw.Value(step), 1e-3f);
+    p.size = sizeDraw.Value(step);
+    p.rotation = rotationDraw.Value(step);
+    p.angularVelocity = spinDraw.Value(step);
     if (randomBetweenColors) {
-      const float t = Random::value();  // 0..1: the colours' blend needs no clamp
+      const float t = colorDraw.Value(step);  // 0..1: the colours' blend needs no clamp
       p.color = {startColor.r + colorStep.r * t, startColor.g + colorStep.g * t, startColor.b + colorStep.b * t,
                  startColor.a + colorStep.a * t};
     } else {
