@@ -1,6 +1,7 @@
 #include "content/levels/Props.h"
 
 #include <cmath>
+#include <vector>
 
 #include "content/objects/ObjectArt.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/SleepWhenSettled.h"
 #include "levels/LooseRope.h"
+#include "stickman/StickmanPhysicsAnimation.h"
 #include "stickman/StickmanPhysicsController.h"
 #include "stickman/StickmanPhysicsLimb.h"
 #include "stickman/StickmanPlayer.h"
@@ -31,6 +33,10 @@ const Color kWood = Color::Hex(0xC8893E);
 const Color kWoodDark = Color::Hex(0x7A4E1F);
 constexpr float kCrateBreakForce = 900.f;
 constexpr float kBoardDensity = 25.f;  // kilograms per square metre
+// The physics keeps a skin this thick around every box and holds boxes apart by it: a board's
+// collider is that much inside its outline, so that boards and crates drawn edge to edge rest
+// edge to edge, neither overlapping (and pushed apart) nor apart.
+constexpr float kSkin = 0.01f;
 
 // A box drawn in the objects' style: flat colour with a darker outline, inside `size`.
 void BoxLook(eng::GameObject& o, Vec2 size, Color color, int order) {
@@ -53,7 +59,7 @@ eng::Rigidbody& Board(eng::GameObject& crate, Vec2 center, Vec2 size) {
   line.sortingOrder = 10;
   auto& body = board.AddComponent<eng::Rigidbody>();
   body.SetMass(kBoardDensity * size.x * size.y);
-  board.AddComponent<eng::BoxCollider>().SetSize({size.x, size.y, 1});
+  board.AddComponent<eng::BoxCollider>().SetSize({size.x - 2 * kSkin, size.y - 2 * kSkin, 1});
   return body;
 }
 
@@ -65,6 +71,9 @@ void Weld(eng::Rigidbody& a, eng::Rigidbody& b, Vec3 worldPoint) {
   joint.SetUseLimits(true);
   joint.SetLimits({0, 0});
   joint.SetBreakForce(kCrateBreakForce);
+  // The boards bear on each other: a weld alone gives under the weight of a stack (rows sank by
+  // half a metre and rose back for seconds), a board's edge against its neighbour's does not.
+  joint.SetEnableCollision(true);
 }
 
 }  // namespace
@@ -116,8 +125,10 @@ eng::GameObject& Crate(Vec2 base, float size) {
 
 void CrateStack(float x, int columns, int rows, float size, bool pyramid, float baseY) {
   const float gap = 0.04f;
-  // The stack rests asleep once it has settled, until something comes to smash it.
+  // The stack is built at rest and sleeps from the start until something comes to smash it, and
+  // again once its pieces have settled.
   auto& settle = eng::CreateObject("CrateStack").AddComponent<sh::SleepWhenSettled>();
+  settle.startAsleep = true;
   for (int row = 0; row < rows; ++row) {
     const int n = pyramid ? columns - row : columns;
     if (n <= 0) break;
@@ -146,8 +157,10 @@ sh::StickmanPlayer& Ragdoll(Vec3 feet) {
 
 namespace {
 
-// Links from `top` (on `upper`, or on the world without one) down to `end` on `lower`.
-void Links(eng::Rigidbody* upper, Vec2 top, eng::Rigidbody& lower, Vec3 lowerAnchor, int segments) {
+// Links from `top` (on `upper`, or on the world without one) down to `end` on `lower`; the
+// links' bodies are added to `links` when given.
+void Links(eng::Rigidbody* upper, Vec2 top, eng::Rigidbody& lower, Vec3 lowerAnchor, int segments,
+           std::vector<eng::Rigidbody*>* links = nullptr) {
   const Vec3 end3 = lower.transform().TransformPoint(lowerAnchor);
   const Vec2 step = (Vec2{end3.x, end3.y} - top) * (1.f / static_cast<float>(segments));
   eng::Rigidbody* previous = upper;
@@ -172,6 +185,7 @@ void Links(eng::Rigidbody* upper, Vec2 top, eng::Rigidbody& lower, Vec3 lowerAnc
     if (previous) hinge.SetConnectedBody(previous);  // else hung from the world at `top`
     hinge.SetAnchor({0, 0, 0});
     if (i == 0) loose.upperJoint = &hinge;
+    if (links) links->push_back(&rb);
     previous = &rb;
   }
   auto& tie = lower.gameObject().AddComponent<eng::HingeJoint>();
@@ -199,11 +213,23 @@ sh::StickmanPlayer& Puppet(float x, float beamY, float drop) {
     const char* limb;
     float dx;
   };
+  std::vector<eng::Rigidbody*> bodies;
   for (const Tie& tie : {Tie{"head", 0.f}, Tie{"rarm2", 0.9f}, Tie{"larm2", -0.9f}}) {
     sh::StickmanPhysicsLimb* limb = physics->GetLimb(tie.limb);
     if (!limb || !limb->rb) continue;
-    Rope({x + tie.dx, beamY}, *limb->rb, {0, 0, 0}, 5);
+    Links(nullptr, {x + tie.dx, beamY}, *limb->rb, {0, 0, 0}, 5, &bodies);
   }
+  // A puppet hangs asleep with its strings, from the start, until something knocks it (and again
+  // whenever it has come to rest): its servo joints would keep it awake, so its pose is held (no
+  // joint matching) while it rests.
+  auto& rest = puppet.gameObject().AddComponent<sh::SleepWhenSettled>();
+  rest.startAsleep = true;
+  physics->ApplyRbFuncToAllLimbs([&bodies](eng::Rigidbody& rb) { bodies.push_back(&rb); });
+  for (eng::Rigidbody* rb : bodies) rest.bodies.emplace_back(rb);
+  eng::Ref<sh::StickmanPhysicsAnimation> animation = puppet.PhysicsAnimation();
+  rest.onRest = [animation](bool resting) {
+    if (sh::StickmanPhysicsAnimation* a = animation.get()) a->SetPoseHeld(resting);
+  };
   return puppet;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -91,4 +92,47 @@ TEST(SleepWhenSettled, MovingBodiesAreNeverPutToSleep) {
   engine.RunGameSeconds(2);
   EXPECT_FALSE(falling.IsSleeping());
   EXPECT_EQ(group.settledFor(), 0);
+}
+
+// Whatever drives the bodies hears that the group rests one physics step before it is put to
+// sleep (its last settings are taken up by that step, not left to wake the sleeping bodies), and
+// that it rests no longer on the first step that finds a body awake again. A group built at rest
+// sleeps from its first step.
+TEST(SleepWhenSettled, TellsItsDriverWhenItRestsAndWhenItIsWoken) {
+  Engine engine;
+  GameObject& ground = CreateObject("ground");
+  ground.transform().SetPosition({0, -0.5f, 0});
+  ground.AddComponent<BoxCollider>().SetSize({40, 1, 1});
+  for (bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "built at rest" : "settling");
+    Rigidbody& box = Box("box", {atStart ? -5.f : 5.f, atStart ? 0.5f : 0.8f, 0}, {1, 1, 1});
+    auto& group = CreateObject("group").AddComponent<sh::SleepWhenSettled>();
+    group.bodies.emplace_back(&box);
+    group.startAsleep = atStart;
+    std::vector<bool> calls;
+    bool sleepingWhenTold = true;
+    group.onRest = [&](bool resting) {
+      calls.push_back(resting);
+      sleepingWhenTold = box.IsSleeping();
+    };
+    const double dt = Time::fixedDeltaTime();
+    engine.RunUntil([&] { return !calls.empty(); }, 1000);
+    ASSERT_EQ(calls, std::vector<bool>{true});
+    EXPECT_FALSE(sleepingWhenTold) << "told before the bodies sleep";
+    if (atStart) {
+      EXPECT_LE(Time::fixedTime(), 2 * dt + 1e-9) << "at the first step";
+    }
+    engine.RunUntil([&] { return box.IsSleeping(); }, 3);
+    EXPECT_TRUE(box.IsSleeping()) << "asleep a step later";
+    engine.RunGameSeconds(1);
+    EXPECT_EQ(calls, std::vector<bool>{true}) << "asleep, nothing more to say";
+
+    box.WakeUp();
+    engine.RunUntil([&] { return calls.size() > 1; }, 3);
+    EXPECT_EQ(calls, (std::vector<bool>{true, false})) << "woken";
+    engine.RunGameSeconds(1.5);
+    EXPECT_EQ(calls, (std::vector<bool>{true, false, true})) << "and resting again once settled";
+    EXPECT_TRUE(box.IsSleeping());
+    group.onRest = nullptr;
+  }
 }
