@@ -117,6 +117,10 @@ CrossPromoObjects BuildCrossPromo(GameObject& parent) {
   GameObject& managerObject = eng::CreateObject("Cross Promo Manager", &parent.transform());
   managerObject.SetActive(false);
   auto& manager = managerObject.AddComponent<CrossPromoManager>();
+  // Its object wakes only when the remote settings lock the game, and the lock runs the
+  // promotion itself: a start of its own as well would fetch everything twice and, for a
+  // promotion shown every time, launch it twice (its close countdown starting over).
+  manager.automaticStart = false;
   manager.crossPromoCanvas = &canvas;
   canvas.manager = &manager;
   out.manager = &manager;

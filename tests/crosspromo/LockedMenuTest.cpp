@@ -14,6 +14,7 @@
 #include "crosspromo/CrossPromoCanvas.h"
 #include "crosspromo/CrossPromoManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/net/HttpSettings.h"
 #include "foundation/BuildSettings.h"
 #include "game/GameInitializer.h"
@@ -84,6 +85,7 @@ class LockedMenu : public menutest::MenuFixture {
 TEST_F(LockedMenu, TheLockSilencesTheMenuAndShowsTheInterstitial) {
   Promote("interstitial", "horizontal",
           "<CrossPromoAttribute><name>interstitial</name><value>pictures/racer.png</value></CrossPromoAttribute>");
+  eng::LogCapture log;
   LoadMenu();
   auto* initializer = engine_->FindObjectOfType<GameInitializer>();
   ASSERT_NE(initializer, nullptr);
@@ -112,6 +114,10 @@ TEST_F(LockedMenu, TheLockSilencesTheMenuAndShowsTheInterstitial) {
   close->Press();
   engine_->RunFrames(60);
   EXPECT_FALSE(layout.activeSelf());
+  // The lock fetched and launched the promotion once: a second launch would have started the
+  // close countdown over while the player waited.
+  EXPECT_EQ(log.Count("Cross-promo app replication completed!"), 1);
+  EXPECT_EQ(log.Count("CrossPromoAttribute interstitial"), 1);
 }
 
 // A video promotion plays in its layout: two moments of it differ inside the video's rectangle.
