@@ -63,18 +63,21 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
   // Contacts and triggers, delivered by the physics layer after each step.
   virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) { idleHooks_ |= kIdleCollisionStay; }
   virtual void OnCollisionExit(const Collision&) {}
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnJointBreak(float /*breakForce*/) {}
+  // False once OnCollisionStay is known to be this base class's empty one: the physics layer then
+  // gathers and builds nothing for a contact that stays unless another component listens.
+  bool MayHandleCollisionStay() const { return !(idleHooks_ & kIdleCollisionStay); }
 
  private:
   friend class GameObject;
   friend class Engine;
   friend class RoutineScheduler;
-  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4, kIdleCollisionStay = 8;
   GameObject* owner_ = nullptr;
   size_t engineSlot_ = 0;  // where the engine lists it
   uint8_t idleHooks_ = 0;  // the hooks above found to be this base class's empty ones

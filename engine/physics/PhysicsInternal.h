@@ -90,6 +90,12 @@ struct ContactPair {
   bool listeners = false;
   size_t listenerSig = ~size_t{0};  // unknown until the first delivery
   b2Vec2 impulseOnB{0, 0};          // summed over every solve of the step (TOI included)
+  // Contact points of the step (normals from a to b), kept with the pair so that gathering them
+  // allocates nothing once the pair has touched; they belong to the step whose number is
+  // `gatheredStep`.
+  uint64_t gatheredStep = 0;
+  std::vector<std::pair<b2Vec2, b2Vec2>> points;  // point, normal
+  std::vector<float> separations;
 };
 
 struct PairHash {
@@ -110,17 +116,10 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   void SayGoodbye(b2Joint* joint) override;
   void SayGoodbye(b2Fixture* fixture) override;
 
-  // Contact points of one collider pair in a step (normals from a to b).
-  struct ContactPoints {
-    std::vector<std::pair<b2Vec2, b2Vec2>> points;  // point, normal
-    std::vector<float> separations;
-  };
-  using ContactGather = std::unordered_map<const ContactPair*, ContactPoints>;
-
   void Deliver(float dt);
   bool RefreshListeners();
-  ContactGather GatherContacts();
-  void DeliverPairs(const ContactGather& gathered);
+  void GatherContacts();
+  void DeliverPairs();
   void DeliverJointBreaks();
   static Vec3 PreStepVelocity(const Rigidbody& body);
   void WritePoses();
@@ -148,6 +147,8 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   PairMap pairs;
   uint64_t nextPairOrder = 0;
   std::vector<PairMap::value_type*> deliveryOrder;  // scratch of DeliverPairs
+  uint64_t deliveryStep = 0;                        // counts the steps whose contacts went out
+  Collision collision;                              // scratch of DeliverPairs: the call's record
   struct Break {
     Ref<Joint> joint;
     float force;

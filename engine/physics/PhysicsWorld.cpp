@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -51,16 +52,26 @@ GameObject* BodyObject(const Collider& c) {
 }
 
 // Calls f on every live, enabled component of the collider's object and of its body's object.
+// The components are taken before the first call (a call may add or remove some); an object
+// rarely has more than a handful, so they are held on the stack.
 template <class F>
 void ForReceivers(Collider& self, F&& f) {
   GameObject* objects[2] = {&self.gameObject(), BodyObject(self)};
   for (GameObject* o : objects) {
     if (!o) continue;
-    std::vector<Ref<Component>> list;
-    list.reserve(o->components().size());
-    for (const auto& c : o->components()) list.emplace_back(c.get());
-    for (auto& r : list) {
-      Component* c = r.get();
+    constexpr size_t kHeld = 16;
+    const size_t n = o->components().size();
+    std::array<Ref<Component>, kHeld> held;
+    std::vector<Ref<Component>> more;
+    if (n > kHeld) more.reserve(n);
+    size_t i = 0;
+    for (const auto& c : o->components()) {
+      if (i < kHeld) held[i] = Ref<Component>(c.get());
+      else more.emplace_back(c.get());
+      ++i;
+    }
+    for (size_t k = 0; k < n; ++k) {
+      Component* c = (k < kHeld ? held[k] : more[k - kHeld]).get();
       if (!c || c->destroying() || !c->enabled() || !self.alive()) continue;
       f(*c);
     }
@@ -477,15 +488,29 @@ bool Awake(const Collider* c) {
   return c && !c->fixtures().empty() && c->fixtures().front()->GetBody()->IsAwake();
 }
 
+// True while some component on the pair's objects may do something with a contact that stays
+// (most have only the base class's empty call, and are known to once it has run).
+bool AnyStayReceiver(const ContactPair& p) {
+  for (const Collider* c : {p.a.get(), p.b.get()}) {
+    if (!c) continue;
+    const GameObject* objects[2] = {&c->gameObject(), BodyObject(*c)};
+    for (const GameObject* o : objects)
+      if (o)
+        for (const auto& component : o->components())
+          if (component->MayHandleCollisionStay()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // Contacts and joint breaks of the step reach the components: first the pairs that have a
 // listener are found, then their contact points gathered, then the enter / stay / exit calls go
 // out pair by pair, then the broken joints are announced and removed.
 void PhysicsWorld::Impl::Deliver(float /*dt*/) {
-  const bool anyListeners = RefreshListeners();
-  const ContactGather gathered = anyListeners ? GatherContacts() : ContactGather{};
-  DeliverPairs(gathered);
+  ++deliveryStep;
+  if (RefreshListeners()) GatherContacts();
+  DeliverPairs();
   DeliverJointBreaks();
 }
 
@@ -510,39 +535,63 @@ bool PhysicsWorld::Impl::RefreshListeners() {
   return anyListeners;
 }
 
-// Contact points of this step, gathered per listened collider pair.
-PhysicsWorld::Impl::ContactGather PhysicsWorld::Impl::GatherContacts() {
-  ContactGather gathered;
-  for (b2Contact* c = world->GetContactList(); c; c = c->GetNext()) {
-    if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
-    Collider* a = ColliderOf(c->GetFixtureA());
-    Collider* b = ColliderOf(c->GetFixtureB());
-    if (!a || !b) continue;
-    bool flip = Older(b, a);
-    if (flip) std::swap(a, b);
-    auto it = pairs.find({a, b});
-    if (it == pairs.end() || !it->second.listeners) continue;
-    ContactPoints& g = gathered[&it->second];
-    b2WorldManifold wm;
-    c->GetWorldManifold(&wm);
-    const b2Manifold* man = c->GetManifold();
-    b2Vec2 n = flip ? -wm.normal : wm.normal;
-    for (int i = 0; i < man->pointCount; ++i) {
-      g.points.push_back({wm.points[i], n});
-      g.separations.push_back(wm.separations[i]);
+namespace {
+// The body whose contact list holds the pair's contacts: a moving one (a static body may touch
+// everything in the level).
+b2Body* ListingBody(const Collider& a, const Collider& b) {
+  b2Body* ba = a.fixtures().empty() ? nullptr : a.fixtures().front()->GetBody();
+  b2Body* bb = b.fixtures().empty() ? nullptr : b.fixtures().front()->GetBody();
+  if (!ba || !bb) return nullptr;
+  return ba->GetType() == b2_staticBody ? bb : ba;
+}
+}  // namespace
+
+// Contact points of this step, gathered per listened collider pair that will read them: the
+// pairs that touch for the first time, and those whose stay someone may handle. A body lists its
+// contacts newest first, as the world does, so a pair's points come in the world's order.
+void PhysicsWorld::Impl::GatherContacts() {
+  for (auto& [key, g] : pairs) {
+    Collider* a = g.a.get();
+    Collider* b = g.b.get();
+    if (!a || !b || g.touching <= 0 || g.trigger || !g.listeners) continue;
+    if (g.entered && !AnyStayReceiver(g)) continue;
+    b2Body* body = ListingBody(*a, *b);
+    if (!body) continue;
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+      b2Contact* c = e->contact;
+      if (!c->IsTouching() || c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) continue;
+      Collider* ca = ColliderOf(c->GetFixtureA());
+      Collider* cb = ColliderOf(c->GetFixtureB());
+      const bool flip = ca == b && cb == a;
+      if (!flip && !(ca == a && cb == b)) continue;
+      if (g.gatheredStep != deliveryStep) {
+        g.gatheredStep = deliveryStep;
+        g.points.clear();
+        g.separations.clear();
+      }
+      b2WorldManifold wm;
+      c->GetWorldManifold(&wm);
+      const b2Manifold* man = c->GetManifold();
+      b2Vec2 n = flip ? -wm.normal : wm.normal;
+      for (int i = 0; i < man->pointCount; ++i) {
+        g.points.emplace_back(wm.points[i], n);
+        g.separations.push_back(wm.separations[i]);
+      }
     }
   }
-  return gathered;
 }
 
 namespace {
-// The collision as `self` sees it: the other collider, the relative velocity before the solve,
-// the impulse of the step and the contact points with normals from the other towards self.
-Collision MakeCollision(Collider& self, Collider* other, const ContactPair& p,
-                        const PhysicsWorld::Impl::ContactPoints* g, bool selfIsA) {
-  Collision col;
+// The collision as `self` sees it, written over `col`: the other collider, the relative velocity
+// before the solve, the impulse of the step and the contact points (when `withPoints`) with
+// normals from the other towards self.
+void MakeCollision(Collision& col, Collider& self, Collider* other, const ContactPair& p, bool withPoints,
+                   bool selfIsA) {
   col.collider = Ref<Collider>(other);
   col.thisCollider = Ref<Collider>(&self);
+  col.gameObject = nullptr;
+  col.rigidbody = nullptr;
+  col.relativeVelocity = {};
   if (other) {
     col.gameObject = Ref<GameObject>(&other->gameObject());
     col.rigidbody = Ref<Rigidbody>(other->ownerBody());
@@ -553,27 +602,26 @@ Collision MakeCollision(Collider& self, Collider* other, const ContactPair& p,
   }
   b2Vec2 imp = selfIsA ? -p.impulseOnB : p.impulseOnB;
   col.impulse = V3(imp);
-  if (g) {
+  col.contacts.clear();
+  if (withPoints) {
     float z = self.transform().position().z;
-    for (size_t i = 0; i < g->points.size(); ++i) {
-      ContactPoint cp;
-      cp.point = V3(g->points[i].first, z);
-      b2Vec2 n = selfIsA ? -g->points[i].second : g->points[i].second;
+    for (size_t i = 0; i < p.points.size(); ++i) {
+      ContactPoint& cp = col.contacts.emplace_back();
+      cp.point = V3(p.points[i].first, z);
+      b2Vec2 n = selfIsA ? -p.points[i].second : p.points[i].second;
       cp.normal = V3(n);
-      cp.separation = g->separations[i];
+      cp.separation = p.separations[i];
       cp.thisCollider = col.thisCollider;
       cp.otherCollider = col.collider;
-      col.contacts.push_back(cp);
     }
   }
-  return col;
 }
 }  // namespace
 
 Vec3 PhysicsWorld::Impl::PreStepVelocity(const Rigidbody& body) { return body.preVelocity_; }
 
 // Enter, stay and exit calls for every pair, on both sides; trigger pairs get the trigger calls.
-void PhysicsWorld::Impl::DeliverPairs(const ContactGather& gathered) {
+void PhysicsWorld::Impl::DeliverPairs() {
   enum Kind { Enter, Stay, Exit };
   // The calls may destroy colliders (which only counts their contacts down) but add no pair.
   deliveryOrder.clear();
@@ -590,6 +638,10 @@ void PhysicsWorld::Impl::DeliverPairs(const ContactGather& gathered) {
       kind = p.entered ? Stay : Enter;
       p.entered = true;
       if (kind == Stay && !Awake(a) && !Awake(b)) continue;
+      if (kind == Stay && !p.trigger && !AnyStayReceiver(p)) {
+        p.impulseOnB.SetZero();
+        continue;
+      }
     } else {
       if (!p.entered || p.touching > 0) {
         ended.push_back(entry->first);
@@ -612,13 +664,13 @@ void PhysicsWorld::Impl::DeliverPairs(const ContactGather& gathered) {
         });
       }
     } else if (deliver) {
-      auto g = gathered.find(&p);
-      const ContactPoints* gp = g == gathered.end() ? nullptr : &g->second;
+      const bool withPoints = kind != Exit && p.gatheredStep == deliveryStep;
       for (int side = 0; side < 2; ++side) {
         Collider* self = side == 0 ? p.a.get() : p.b.get();
         Collider* other = side == 0 ? p.b.get() : p.a.get();
         if (!self) continue;
-        Collision col = MakeCollision(*self, other, p, kind == Exit ? nullptr : gp, side == 0);
+        Collision& col = collision;
+        MakeCollision(col, *self, other, p, withPoints, side == 0);
         ForReceivers(*self, [&](Component& c) {
           if (kind == Enter) c.OnCollisionEnter(col);
           else if (kind == Stay) c.OnCollisionStay(col);

@@ -189,3 +189,23 @@ TEST_F(PhysicsTest, CallsComeAfterTheStepAndSkipComponentsDestroyedByEarlierCall
   EXPECT_EQ(cartLog.enter, 1);
   EXPECT_EQ(wheelLog.enter, 1);
 }
+
+TEST_F(PhysicsTest, AStayListenerAddedLateGetsEveryStayWithItsContactPoints) {
+  struct StayPoints : Component {
+    std::vector<int> points;  // contact count of each stay call
+    float normalY = 0;
+    void OnCollisionStay(const Collision& c) override {
+      points.push_back(c.contactCount());
+      if (c.contactCount() > 0) normalY = c.GetContact(0).normal.y;
+    }
+  };
+  Ground(0);
+  Rigidbody& ball = Ball({0, 0.5f, 0});
+  // Resting long enough for every component on both sides to have had its empty stay call.
+  Steps(10);
+  auto& late = ball.gameObject().AddComponent<StayPoints>();
+  Steps(5);
+  ASSERT_EQ(late.points.size(), 5u);
+  for (int n : late.points) EXPECT_GE(n, 1) << "a stay carries the step's contact points";
+  EXPECT_NEAR(late.normalY, 1, 1e-3f);
+}
