@@ -7,9 +7,10 @@
 // implements) still needs the dynamic cast for its pointer, but only for types that are a T: the
 // others are answered from memory. Main thread only, like every lookup on the engine's objects.
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -17,27 +18,67 @@ class Component;
 
 namespace detail {
 
-// The remembered answers of one target type: dynamic type -> is it a T.
+// The remembered answers of one target type: dynamic type -> is it a T. An open-addressed table
+// of type pointers (a lookup is a multiply and a probe or two; the walks over an object's
+// components ask about a different type at almost every step).
 class CastAnswers {
  public:
   // -1 unknown, 0 no, 1 yes.
   int Find(const std::type_info* type) const {
     if (type == lastType_) return lastAnswer_;
-    auto it = answers_.find(type);
-    if (it == answers_.end()) return -1;
-    lastType_ = type;
-    lastAnswer_ = it->second;
-    return it->second;
+    if (slots_.empty()) return -1;
+    for (size_t i = Home(type);; i = (i + 1) & (slots_.size() - 1)) {
+      const Slot& slot = slots_[i];
+      if (slot.type == type) {
+        lastType_ = type;
+        lastAnswer_ = slot.is;
+        return slot.is;
+      }
+      if (!slot.type) return -1;
+    }
   }
   int Remember(const std::type_info* type, bool is) {
-    answers_[type] = is;
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    Put(type, is);
     lastType_ = type;
     lastAnswer_ = is;
     return is;
   }
 
  private:
-  std::unordered_map<const std::type_info*, bool> answers_;
+  struct Slot {
+    const std::type_info* type = nullptr;
+    int is = 0;
+  };
+  size_t Home(const std::type_info* type) const {
+    return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+  }
+  void Put(const std::type_info* type, bool is) {
+    for (size_t i = Home(type);; i = (i + 1) & (slots_.size() - 1)) {
+      Slot& slot = slots_[i];
+      if (slot.type == type) {
+        slot.is = is;
+        return;
+      }
+      if (!slot.type) {
+        slot = {type, is};
+        ++count_;
+        return;
+      }
+    }
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    bits_ = old.empty() ? 4 : bits_ + 1;
+    slots_.assign(size_t{1} << bits_, Slot{});
+    count_ = 0;
+    for (const Slot& slot : old)
+      if (slot.type) Put(slot.type, slot.is != 0);
+  }
+
+  std::vector<Slot> slots_;  // a power of two long, at most half full
+  size_t count_ = 0;
+  int bits_ = 0;
   mutable const std::type_info* lastType_ = nullptr;
   mutable int lastAnswer_ = -1;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -147,4 +148,44 @@ TEST(LookupTest, OverriddenHooksRunEveryFrameBesideComponentsThatOverrideNone) {
   counting.SetEnabled(true);
   engine.RunFrames(3);
   EXPECT_EQ(counting.updates, 8);
+}
+
+namespace {
+
+// Forty component types, every third one also a Marker: more than a cast's table holds at first.
+template <int N>
+struct Kind : Component {};
+template <int N>
+struct MarkedKind : Component, Marker {
+  int mark() const override { return N; }
+};
+
+template <int... N>
+std::vector<Component*> MakeKinds(GameObject& o, std::integer_sequence<int, N...>) {
+  std::vector<Component*> out;
+  ((out.push_back(N % 3 == 0 ? static_cast<Component*>(&o.AddComponent<MarkedKind<N>>())
+                             : static_cast<Component*>(&o.AddComponent<Kind<N>>()))),
+   ...);
+  return out;
+}
+
+}  // namespace
+
+TEST(LookupTest, CastsAnswerAsTheDynamicCastForManyTypesAskedInAnyOrder) {
+  Engine engine;
+  GameObject& o = CreateObject("kinds");
+  const std::vector<Component*> kinds = MakeKinds(o, std::make_integer_sequence<int, 40>{});
+  Right& right = o.AddComponent<Right>();
+  // Twice over in both orders, so that answers are both learnt and remembered across growth.
+  for (int round = 0; round < 4; ++round) {
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      Component* c = kinds[round % 2 ? kinds.size() - 1 - k : k];
+      EXPECT_EQ(ComponentCast<Marker>(c), dynamic_cast<Marker*>(c)) << "round " << round << ", kind " << k;
+      EXPECT_EQ(ComponentCast<Base>(c), nullptr);
+    }
+    EXPECT_EQ(ComponentCast<Base>(static_cast<Component*>(&right)), &right);
+    EXPECT_EQ(ComponentCast<Marker>(static_cast<Component*>(&right)), nullptr);
+  }
+  EXPECT_EQ(o.GetComponent<MarkedKind<39>>(), kinds[39]);
+  EXPECT_EQ(o.GetComponent<Kind<38>>(), kinds[38]);
 }
