@@ -174,7 +174,10 @@ void ExplosionParticle::OnHandedOut() {
   isActive = true;
   if (!animator) return;
   animator->SetEnabled(true);
-  animator->Play("explode", 0, 0.f);
+  // Set off during a physics step (a barrel hit in it), the explosion is posed by its animator's
+  // own update, which comes in the same frame before it is drawn.
+  if (eng::Time::inFixedTimeStep()) animator->PlayAtNextUpdate("explode", 0, 0.f);
+  else animator->Play("explode", 0, 0.f);
 }
 
 void ExplosionParticle::Update() {

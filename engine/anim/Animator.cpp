@@ -53,12 +53,20 @@ float Animator::StateSpeed(const State& s) const {
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
-  if (layer < 0 || layer >= layerCount() || FindState(layers_[layer], state) < 0) {
+  if (Switch(state, layer, normalizedTime)) Apply();
+}
+
+void Animator::PlayAtNextUpdate(const std::string& state, int layer, float normalizedTime) {
+  Switch(state, layer, normalizedTime);
+}
+
+bool Animator::Switch(const std::string& state, int layer, float normalizedTime) {
+  const int i = layer < 0 || layer >= layerCount() ? -1 : FindState(layers_[layer], state);
+  if (i < 0) {
     LogWarning("Animator on ", gameObject().name(), ": no state '", state, "' on layer ", layer);
-    return;
+    return false;
   }
   Layer& l = layers_[layer];
-  const int i = FindState(l, state);
   const float len = l.states[i].clip ? l.states[i].clip->Length() : 0;
   if (normalizedTime == kKeepTime) {
     if (l.current.state != i) l.current = {i, 0};
@@ -67,7 +75,7 @@ void Animator::Play(const std::string& state, int layer, float normalizedTime) {
   }
   l.fading = false;
   l.previous = {};
-  Apply();
+  return true;
 }
 
 void Animator::CrossFade(const std::string& state, float normalizedDuration, int layer, float normalizedTime) {

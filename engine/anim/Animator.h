@@ -47,6 +47,11 @@ class Animator : public Component {
   // Switches at once. With kKeepTime a state that is already current keeps its time, another
   // one starts from its beginning. Unknown states are ignored with a warning.
   void Play(const std::string& state, int layer = 0, float normalizedTime = kKeepTime);
+  // Switches the same way without posing the nodes now: they take the state's pose at the
+  // animator's next update. For an enabled animator whose update comes before anything reads its
+  // nodes, such as that of an effect summoned during a physics step (the frame's per-frame calls
+  // follow its steps): the pose Play writes at once would be written over before it is drawn.
+  void PlayAtNextUpdate(const std::string& state, int layer = 0, float normalizedTime = kKeepTime);
   // Blends from what plays now to `state` over `normalizedDuration` x the state's length;
   // zero is an immediate switch. A cross-fade to the current state (not fading) does nothing.
   void CrossFade(const std::string& state, float normalizedDuration, int layer = 0, float normalizedTime = 0);
@@ -104,6 +109,7 @@ class Animator : public Component {
   };
 
   int FindState(const Layer& l, const std::string& name) const;
+  bool Switch(const std::string& state, int layer, float normalizedTime);  // false: no such state
   float StateSpeed(const State& s) const;
   void AdvancePlaying(Playing& p, const Layer& l, float dt, bool fireEvents);
   void FireEvents(const AnimationClip& clip, float from, float to);

@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 #include "foundation/SoundEffects.h"
 #include "tests/support/TempDir.h"
 
@@ -231,6 +232,52 @@ TEST_F(PooledEffectsTest, ExplosionsPlayTheirStateWhileActive) {
   engine.RunGameSeconds(5.1);
   EXPECT_FALSE(boom->isActive);
   EXPECT_FALSE(boom->gameObject().activeSelf());
+}
+
+namespace {
+// Summons an explosion from its fixed-step call, as a barrel hit during a physics step does.
+struct StepSummoner : eng::Component {
+  bool armed = false;
+  ExplosionParticle* summoned = nullptr;
+  void FixedUpdate() override {
+    if (!armed) return;
+    armed = false;
+    EffectsManager::instance().SummonParticle<ExplosionParticle>({3, 0, 0}, eng::Quat::identity(),
+                                                                 [&](ExplosionParticle& p) { summoned = &p; });
+  }
+};
+// The animated values of an explosion: each part's scale and colour's alpha.
+std::vector<float> PoseOf(ExplosionParticle& boom) {
+  std::vector<float> pose;
+  for (const char* part : {"Flash", "Core"}) {
+    eng::Transform* t = boom.transform().Find(part);
+    if (!t) continue;
+    pose.push_back(t->localScale().x);
+    pose.push_back(t->localScale().y);
+    if (auto* sprite = t->gameObject().GetComponent<eng::SpriteRenderer>()) pose.push_back(sprite->color.a);
+  }
+  return pose;
+}
+}  // namespace
+
+TEST_F(PooledEffectsTest, AnExplosionSetOffInAPhysicsStepIsDrawnInTheSamePose) {
+  // One played out before, so that the pooled one handed out again starts from its last pose.
+  ExplosionParticle* before = nullptr;
+  fx->SummonParticle<ExplosionParticle>({}, eng::Quat::identity(), [&](ExplosionParticle& p) { before = &p; });
+  engine.RunGameSeconds(5.1);
+  ASSERT_NE(before, nullptr);
+  ASSERT_FALSE(before->isActive);
+  auto& summoner = eng::CreateObject("summoner").AddComponent<StepSummoner>();
+  ExplosionParticle* outside = nullptr;
+  fx->SummonParticle<ExplosionParticle>({}, eng::Quat::identity(), [&](ExplosionParticle& p) { outside = &p; });
+  summoner.armed = true;
+  engine.Frame(eng::Time::fixedDeltaTime());  // a frame with a physics step in it
+  ASSERT_NE(outside, nullptr);
+  ASSERT_NE(summoner.summoned, nullptr);
+  ASSERT_NE(summoner.summoned, outside);
+  const std::vector<float> pose = PoseOf(*outside);
+  ASSERT_FALSE(pose.empty());
+  EXPECT_EQ(PoseOf(*summoner.summoned), pose);
 }
 
 TEST_F(PooledEffectsTest, SummonsOfAKindWaitItsInterval) {
