@@ -11,7 +11,12 @@ Transform::Transform(GameObject& owner) : owner_(&owner) { ShareToken(owner); }
 void Transform::Touch() {
   ++version_;
   ++poseEpoch_;
+  if (followed_) ++followedPoseEpoch_;
   hasChanged = true;
+}
+
+void Transform::Follow() {
+  for (Transform* t = this; t && !t->followed_; t = t->parent_) t->followed_ = true;
 }
 
 void Transform::DetachFromParent() {
@@ -32,6 +37,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  if (followed_ && parent_) parent_->Follow();  // the nodes above a followed one are followed
   owner_->scene_ = parent_ ? nullptr : scene;  // roots carry the scene
   if (worldPositionStays) {
     SetPosition(wp);

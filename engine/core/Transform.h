@@ -73,6 +73,12 @@ class Transform : public Object {
   uint64_t version() const { return version_; }
   // Bumped whenever any node's local pose changes: equal readings mean that no node moved.
   static uint64_t poseEpoch() { return poseEpoch_; }
+  // Marks this node as followed by something kept outside the nodes (a physics body): from now on
+  // a change of its pose, or of the pose or parent of any node above it, moves
+  // followedPoseEpoch(). Equal readings of that mean that no followed node moved, whatever else
+  // did (effects, the camera, the interface). A mark stays for the node's life.
+  void Follow();
+  static uint64_t followedPoseEpoch() { return followedPoseEpoch_; }
   // Set on every change of the local pose; users clear it.
   bool hasChanged = false;
 
@@ -89,7 +95,9 @@ class Transform : public Object {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   uint64_t version_ = 0;
+  bool followed_ = false;  // this node or one below it is followed; so is every node above it
   static inline uint64_t poseEpoch_ = 1;
+  static inline uint64_t followedPoseEpoch_ = 1;
 };
 
 }  // namespace eng

@@ -100,6 +100,7 @@ void Collider::Attach() {
     bd.angle = frame.xf.q.GetAngle();
     staticBody_ = w.world().CreateBody(&bd);
     body = staticBody_;
+    transform().Follow();
     syncedStamp_ = PoseStamp(transform());
     w.impl().staticColliders.push_back(this);
   } else {

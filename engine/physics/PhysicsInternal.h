@@ -155,7 +155,7 @@ struct PhysicsWorld::Impl : public b2ContactListener, public b2ContactFilter, pu
   };
   std::vector<Break> breaks;
   bool interpolatedWritten = false;
-  // Transform::poseEpoch() when SyncTransforms last compared every node (0: never).
+  // Transform::followedPoseEpoch() when SyncTransforms last compared every node (0: never).
   uint64_t syncedEpoch = 0;
   // Some body's colliders changed since the last flush: its mass waits to be recomputed.
   bool massPending = false;

@@ -169,9 +169,10 @@ void PhysicsWorld::Impl::SortBodies() {
 
 void PhysicsWorld::SyncTransforms() {
   Impl& m = *impl_;
-  // No node anywhere moved since the last pass: every body and static collider still matches
-  // its node (queries and pushes between steps come here one after another).
-  const uint64_t epoch = Transform::poseEpoch();
+  // No node that a body or static collider follows moved since the last pass: every one still
+  // matches its node (queries and pushes between steps come here one after another, while
+  // effects and the camera move nodes of their own).
+  const uint64_t epoch = Transform::followedPoseEpoch();
   if (m.syncedEpoch == epoch) return;
   for (Rigidbody* rb : m.bodies) {
     if (!rb->body_) continue;

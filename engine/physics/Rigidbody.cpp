@@ -51,6 +51,7 @@ void Rigidbody::CreateBody() const {
   depth_ = 0;
   for (const Transform* a = t.parent(); a; a = a->parent()) ++depth_;
   w.AddBody(const_cast<Rigidbody&>(*this));
+  t.Follow();
   syncedStamp_ = PoseStamp(t);
   ApplyFlags();
   massDirty_ = true;

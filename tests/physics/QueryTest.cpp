@@ -195,4 +195,14 @@ TEST_F(PhysicsTest, QueriesFollowNodesMovedBetweenThem) {
   Steps(1);
   EXPECT_EQ(hitX(), 1e9f);
   EXPECT_NEAR(ball.position().y, 2, 1e-4f);
+  // A node that held no body until the ball was put under it carries it from then on, and one
+  // that holds none moves nothing.
+  GameObject& carrier = CreateObject("carrier");
+  carrier.transform().SetPosition({0, 1, 0});
+  EXPECT_EQ(hitX(), 1e9f);
+  ball.transform().SetParent(&carrier.transform());
+  carrier.transform().SetPosition({0, 4, 0});  // the ball goes up 3, back into the ray
+  EXPECT_NEAR(hitX(), 1.5f, 1e-3f);
+  CreateObject("bystander").transform().SetPosition({2, 5, 0});
+  EXPECT_NEAR(hitX(), 1.5f, 1e-3f);
 }
