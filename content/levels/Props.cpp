@@ -33,10 +33,13 @@ const Color kWood = Color::Hex(0xC8893E);
 const Color kWoodDark = Color::Hex(0x7A4E1F);
 constexpr float kCrateBreakForce = 900.f;
 constexpr float kBoardDensity = 25.f;  // kilograms per square metre
-// The physics keeps a skin this thick around every box and holds boxes apart by it: a board's
-// collider is that much inside its outline, so that boards and crates drawn edge to edge rest
-// edge to edge, neither overlapping (and pushed apart) nor apart.
-constexpr float kSkin = 0.01f;
+// The physics keeps a skin of 1 cm around every box and lets boxes that rest on each other sink
+// 5 mm into each other's skin (it pushes them apart only beyond that). A board's collider lies
+// inside its outline by what is left, so that boards and crates drawn edge to edge are built
+// exactly as they rest: neither pushed apart nor settling (the first steps' settling of a tall
+// stack pulled its welds apart).
+constexpr float kSkin = 0.01f, kRestingOverlap = 0.005f;
+constexpr float kInset = kSkin - kRestingOverlap / 2;
 
 // A box drawn in the objects' style: flat colour with a darker outline, inside `size`.
 void BoxLook(eng::GameObject& o, Vec2 size, Color color, int order) {
@@ -59,7 +62,7 @@ eng::Rigidbody& Board(eng::GameObject& crate, Vec2 center, Vec2 size) {
   line.sortingOrder = 10;
   auto& body = board.AddComponent<eng::Rigidbody>();
   body.SetMass(kBoardDensity * size.x * size.y);
-  board.AddComponent<eng::BoxCollider>().SetSize({size.x - 2 * kSkin, size.y - 2 * kSkin, 1});
+  board.AddComponent<eng::BoxCollider>().SetSize({size.x - 2 * kInset, size.y - 2 * kInset, 1});
   return body;
 }
 

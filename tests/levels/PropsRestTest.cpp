@@ -44,6 +44,11 @@ class PropsRest : public leveltest::LevelScene {
     for (const auto& b : group.bodies) top = std::max(top, b->position().y);
     return top;
   }
+  static int Welds(const sh::SleepWhenSettled& group) {
+    int n = 0;
+    for (const auto& b : group.bodies) n += static_cast<int>(b->gameObject().GetComponents<eng::HingeJoint>().size());
+    return n;
+  }
   static Rigidbody& Ball(eng::Vec3 at, eng::Vec3 velocity, float mass) {
     eng::GameObject& o = eng::CreateObject("ball");
     o.transform().SetPosition(at);
@@ -56,9 +61,10 @@ class PropsRest : public leveltest::LevelScene {
 };
 
 // Stacks of the levels' sizes, left to the solver alone once woken: each rests where it was
-// built. Boards that overlapped by the physics' skin were pushed apart, and welds alone gave
-// under the weight of the rows above: a wall of four rows sank by half a metre in its first
-// half second and crept back up for seconds after.
+// built, whole. Boards that overlapped by the physics' skin were pushed apart, and welds alone
+// gave under the weight of the rows above: a wall of four rows sank by half a metre in its first
+// half second and crept back up for seconds after; and a stack built touching, not sunk into its
+// contacts as it rests, pulled welds apart while it settled.
 TEST_F(PropsRest, AWokenCrateStackStaysWhereItWasBuilt) {
   struct Case {
     int columns, rows;
@@ -69,10 +75,12 @@ TEST_F(PropsRest, AWokenCrateStackStaysWhereItWasBuilt) {
   float x = 0;
   std::vector<sh::SleepWhenSettled*> groups;
   std::vector<float> built;
+  std::vector<int> welds;
   for (const Case& c : cases) {
     content::levels::CrateStack(x, c.columns, c.rows, c.size, c.pyramid);
     groups.push_back(&LastGroup());
     built.push_back(Top(*groups.back()));
+    welds.push_back(Welds(*groups.back()));
     x += 20;
   }
   engine_->RunGameSeconds(0.2);
@@ -94,6 +102,7 @@ TEST_F(PropsRest, AWokenCrateStackStaysWhereItWasBuilt) {
     SCOPED_TRACE(i);
     EXPECT_GT(lowest[i], built[i] - 0.04f) << "the stack sank";
     EXPECT_LT(highest[i], built[i] + 0.02f) << "the stack rose";
+    EXPECT_EQ(Welds(*groups[i]), welds[i]) << "a crate broke under the stack's own weight";
     for (const auto& b : groups[i]->bodies) EXPECT_LT(b->velocity().magnitude(), 0.1f);
   }
 }
@@ -104,17 +113,14 @@ TEST_F(PropsRest, ASmashedCrateStackSettlesAndSleepsAgain) {
   content::levels::CrateStack(0, 3, 3, 1.3f, false);
   sh::SleepWhenSettled& group = LastGroup();
   const int boards = static_cast<int>(group.bodies.size());
-  int welds = 0;
-  for (const auto& b : group.bodies) welds += static_cast<int>(b->gameObject().GetComponents<eng::HingeJoint>().size());
+  const int welds = Welds(group);
   engine_->RunGameSeconds(0.2);
   ASSERT_EQ(Sleeping(group), boards);
 
   Ball({-8, 1.9f, 0}, {25, 0, 0}, 60);
   engine_->RunGameSeconds(0.5);
   EXPECT_LT(Sleeping(group), boards) << "the hit woke the stack";
-  int left = 0;
-  for (const auto& b : group.bodies) left += static_cast<int>(b->gameObject().GetComponents<eng::HingeJoint>().size());
-  EXPECT_LT(left, welds) << "crates broke apart";
+  EXPECT_LT(Welds(group), welds) << "crates broke apart";
   bool asleep = false;
   for (int i = 0; i < 100 && !asleep; ++i) {
     engine_->RunGameSeconds(0.1);
