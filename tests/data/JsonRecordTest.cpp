@@ -10,6 +10,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFolder.h"
+#include "tests/support/TempDir.h"
 #include "engine/data/JsonRecord.h"
 
 namespace startup {
@@ -125,8 +126,9 @@ TEST(JsonRecord, NestedRecordsAndListsRoundTrip) {
 }
 
 TEST(DataFolder, FilesLiveInTheChosenFolder) {
-  const auto dir = std::filesystem::temp_directory_path() / "sh-data-folder-test";
-  std::filesystem::remove_all(dir);
+  // A folder of this process's own: the suite also runs shuffled beside itself.
+  const testsupport::TempDir scratch("sh-data-folder-test");
+  const std::filesystem::path& dir = scratch.path();
   EngineConfig config;
   config.dataDir = dir.string();
   Engine engine(config);
@@ -168,7 +170,6 @@ TEST(DataFolder, FilesLiveInTheChosenFolder) {
   EXPECT_FALSE(DataFolder::Replace(DataFolder::File("../escaped"), "x"));
   EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "escaped"));
   EXPECT_TRUE(log.Contains("must stay inside the data folder"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(JsonRecord, NumbersItsMembersCannotHoldAreRefused) {
