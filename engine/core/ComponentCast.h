@@ -27,15 +27,11 @@ class CastAnswers {
   int Find(const std::type_info* type) const {
     if (type == lastType_) return lastAnswer_;
     if (slots_.empty()) return -1;
-    for (size_t i = Home(type);; i = (i + 1) & (slots_.size() - 1)) {
-      const Slot& slot = slots_[i];
-      if (slot.type == type) {
-        lastType_ = type;
-        lastAnswer_ = slot.is;
-        return slot.is;
-      }
-      if (!slot.type) return -1;
-    }
+    const Slot& slot = slots_[SlotOf(type)];
+    if (!slot.type) return -1;
+    lastType_ = type;
+    lastAnswer_ = slot.is;
+    return slot.is;
   }
   int Remember(const std::type_info* type, bool is) {
     if ((count_ + 1) * 2 > slots_.size()) Grow();
@@ -50,22 +46,17 @@ class CastAnswers {
     const std::type_info* type = nullptr;
     int is = 0;
   };
-  size_t Home(const std::type_info* type) const {
-    return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+  // The slot that holds `type`, or the empty one where it would go (the table is never full).
+  size_t SlotOf(const std::type_info* type) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+    while (slots_[i].type && slots_[i].type != type) i = (i + 1) & mask;
+    return i;
   }
   void Put(const std::type_info* type, bool is) {
-    for (size_t i = Home(type);; i = (i + 1) & (slots_.size() - 1)) {
-      Slot& slot = slots_[i];
-      if (slot.type == type) {
-        slot.is = is;
-        return;
-      }
-      if (!slot.type) {
-        slot = {type, is};
-        ++count_;
-        return;
-      }
-    }
+    Slot& slot = slots_[SlotOf(type)];
+    if (!slot.type) ++count_;
+    slot = {type, is};
   }
   void Grow() {
     std::vector<Slot> old = std::move(slots_);

@@ -36,22 +36,30 @@ inline int Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(UniformBelow(detail::stream, span)));
 }
 
-// The float draws in two halves, for code that draws many numbers first and works with them
-// after (a particle burst): the grid step a float range draws, and the number it makes of it for
-// an ordered range that is more than one value. Range(lo, hi) is OnGrid(lo, hi, GridStep()).
+// A float range's draw, planned before it is taken (a particle burst plans each of its ranges once
+// and takes thousands of numbers from them): the ordered bounds, and whether the range is more
+// than one value, which is when it draws from the stream at all. Numbers fall on a 2^24 grid, so
+// both ends are reachable.
 constexpr uint32_t kGrid = 1u << 24;
+// The grid step a drawing range takes from the stream.
 inline uint32_t GridStep() { return static_cast<uint32_t>(UniformBelow(detail::stream, uint64_t{kGrid} + 1)); }
-inline float OnGrid(float lo, float hi, uint32_t step) {
-  // At most 2^24: exact as a float, and a signed 32-bit number converts in one instruction.
-  return lo + (hi - lo) * (static_cast<float>(static_cast<int32_t>(step)) / static_cast<float>(kGrid));
-}
+struct FloatDraw {
+  float lo = 0, hi = 0;
+  bool draws = false;
+  static FloatDraw Of(float a, float b) {
+    if (b < a) std::swap(a, b);
+    return {a, b, !(b == a)};
+  }
+  // The number a drawn grid step makes. At most 2^24: exact as a float, and a signed 32-bit
+  // number converts in one instruction.
+  float At(uint32_t step) const {
+    return lo + (hi - lo) * (static_cast<float>(static_cast<int32_t>(step)) / static_cast<float>(kGrid));
+  }
+  float Take() const { return draws ? At(GridStep()) : lo; }
+};
 
-// Float in [minInclusive, maxInclusive]: on a 2^24 grid, so both ends are reachable.
-inline float Range(float minInclusive, float maxInclusive) {
-  if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);
-  if (maxInclusive == minInclusive) return minInclusive;
-  return OnGrid(minInclusive, maxInclusive, GridStep());
-}
+// Float in [minInclusive, maxInclusive].
+inline float Range(float minInclusive, float maxInclusive) { return FloatDraw::Of(minInclusive, maxInclusive).Take(); }
 
 // Float in [0, 1].
 inline float value() { return Range(0.f, 1.f); }

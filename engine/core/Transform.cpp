@@ -10,7 +10,6 @@ Transform::Transform(GameObject& owner) : owner_(&owner) { ShareToken(owner); }
 
 void Transform::Touch() {
   ++version_;
-  ++poseEpoch_;
   if (followed_) ++followedPoseEpoch_;
   hasChanged = true;
 }

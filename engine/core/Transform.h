@@ -71,8 +71,6 @@ class Transform : public Object {
 
   // Bumped whenever this node's local pose changes (its own, not its ancestors').
   uint64_t version() const { return version_; }
-  // Bumped whenever any node's local pose changes: equal readings mean that no node moved.
-  static uint64_t poseEpoch() { return poseEpoch_; }
   // Marks this node as followed by something kept outside the nodes (a physics body): from now on
   // a change of its pose, or of the pose or parent of any node above it, moves
   // followedPoseEpoch(). Equal readings of that mean that no followed node moved, whatever else
@@ -96,7 +94,6 @@ class Transform : public Object {
   Vec3 localScale_{1, 1, 1};
   uint64_t version_ = 0;
   bool followed_ = false;  // this node or one below it is followed; so is every node above it
-  static inline uint64_t poseEpoch_ = 1;
   static inline uint64_t followedPoseEpoch_ = 1;
 };
 

@@ -50,8 +50,6 @@ const TurnTable& Turns() {
 
 }  // namespace
 
-float MinMax::Pick() const { return min == max ? min : Random::Range(std::min(min, max), std::max(min, max)); }
-
 Color Gradient::Evaluate(float t) const {
   if (keys.empty()) return Color::white();
   if (t <= keys.front().time) return keys.front().color;
@@ -102,23 +100,14 @@ void ParticleSystem::Emit(int count) { Spawn(count); }
 
 namespace {
 
-// One of a particle's random numbers, as Random::Range or MinMax::Pick give it: drawn on the grid
-// between ordered bounds, or the one value without a draw.
-struct RandomPick {
-  float lo = 0, hi = 0;
-  bool drawn = false;
-  // Random::Range(a, b).
-  static RandomPick Range(float a, float b) {
-    if (b < a) std::swap(a, b);
-    return {a, b, !(b == a)};
-  }
-  // MinMax::Pick().
-  static RandomPick Pick(const MinMax& m) {
-    if (m.min == m.max) return {m.min, m.min, false};
-    return Range(std::min(m.min, m.max), std::max(m.min, m.max));
-  }
-  float Value(const uint32_t*& step) const { return drawn ? Random::OnGrid(lo, hi, *step++) : lo; }
-};
+// A per-particle value's draw: its one value without a draw, or the range between its bounds.
+Random::FloatDraw DrawOf(const MinMax& m) {
+  if (m.min == m.max) return {m.min, m.min, false};
+  return Random::FloatDraw::Of(std::min(m.min, m.max), std::max(m.min, m.max));
+}
+
+// The next number of a burst's particle, from the grid steps drawn for the burst.
+float Next(const Random::FloatDraw& d, const uint32_t*& step) { return d.draws ? d.At(*step++) : d.lo; }
 
 // A burst's grid steps, drawn before its particles are made (kept between bursts; the main thread
 // is the only one that spawns).
@@ -141,24 +130,25 @@ void ParticleSystem::Spawn(int count) {
   // The numbers other systems draw after a burst depend on it, so it stays the same. The burst
   // draws all its grid steps first, in that order, and then makes its particles of them: the
   // stream's steps and the arithmetic do not wait on each other.
-  RandomPick shapeA, shapeB;
+  Random::FloatDraw shapeA, shapeB;
   switch (emitShape) {
     case ParticleEmitShape::Point:
       break;
     case ParticleEmitShape::Circle:
-      shapeA = RandomPick::Range(0.f, 2 * kPi);
-      shapeB = RandomPick::Range(0.f, 1.f);
+      shapeA = Random::FloatDraw::Of(0.f, 2 * kPi);
+      shapeB = Random::FloatDraw::Of(0.f, 1.f);
       break;
     case ParticleEmitShape::Cone:
-      shapeA = RandomPick::Range(-angle, angle);
-      shapeB = RandomPick::Range(-radius, radius);
+      shapeA = Random::FloatDraw::Of(-angle, angle);
+      shapeB = Random::FloatDraw::Of(-radius, radius);
       break;
   }
-  const RandomPick speedDraw = RandomPick::Pick(startSpeed), lifetimeDraw = RandomPick::Pick(startLifetime),
-             sizeDraw = RandomPick::Pick(startSize), rotationDraw = RandomPick::Pick(startRotation),
-             spinDraw = RandomPick::Pick(angularVelocity), colorDraw = randomBetweenColors ? RandomPick::Range(0.f, 1.f) : RandomPick{};
-  const int perParticle = shapeA.drawn + shapeB.drawn + speedDraw.drawn + lifetimeDraw.drawn + sizeDraw.drawn +
-                          rotationDraw.drawn + spinDraw.drawn + colorDraw.drawn;
+  const Random::FloatDraw speedDraw = DrawOf(startSpeed), lifetimeDraw = DrawOf(startLifetime),
+                          sizeDraw = DrawOf(startSize), rotationDraw = DrawOf(startRotation),
+                          spinDraw = DrawOf(angularVelocity),
+                          colorDraw = randomBetweenColors ? Random::FloatDraw::Of(0.f, 1.f) : Random::FloatDraw{};
+  const int perParticle = shapeA.draws + shapeB.draws + speedDraw.draws + lifetimeDraw.draws + sizeDraw.draws +
+                          rotationDraw.draws + spinDraw.draws + colorDraw.draws;
   std::vector<uint32_t>& steps = BurstSteps();
   steps.resize(static_cast<size_t>(n) * static_cast<size_t>(perParticle));
   for (uint32_t& drawnStep : steps) drawnStep = Random::GridStep();
@@ -179,20 +169,20 @@ void ParticleSystem::Spawn(int count) {
       case ParticleEmitShape::Point:
         break;
       case ParticleEmitShape::Circle: {
-        const float a = shapeA.Value(step);
-        const float r = radius * std::sqrt(shapeB.Value(step));
+        const float a = Next(shapeA, step);
+        const float r = radius * std::sqrt(Next(shapeB, step));
         dir = turns.Direction(a);
         offset = dir * r;
         break;
       }
       case ParticleEmitShape::Cone: {
-        const float a = shapeA.Value(step) * kDeg2Rad;
+        const float a = Next(shapeA, step) * kDeg2Rad;
         dir = turns.Direction(a);
-        offset = Vec2{0, shapeB.Value(step)};
+        offset = Vec2{0, Next(shapeB, step)};
         break;
       }
     }
-    const float speed = speedDraw.Value(step);
+    const float speed = Next(speedDraw, step);
     if (worldSpace) {
       p.position = origin + turn(offset);
       p.velocity = turn(dir) * speed;
@@ -201,12 +191,12 @@ void ParticleSystem::Spawn(int count) {
       p.velocity = dir * speed;
     }
     p.age = 0;
-    p.lifetime = std::max(lifetimeDraw.Value(step), 1e-3f);
-    p.size = sizeDraw.Value(step);
-    p.rotation = rotationDraw.Value(step);
-    p.angularVelocity = spinDraw.Value(step);
+    p.lifetime = std::max(Next(lifetimeDraw, step), 1e-3f);
+    p.size = Next(sizeDraw, step);
+    p.rotation = Next(rotationDraw, step);
+    p.angularVelocity = Next(spinDraw, step);
     if (randomBetweenColors) {
-      const float t = colorDraw.Value(step);  // 0..1: the colours' blend needs no clamp
+      const float t = Next(colorDraw, step);  // 0..1: the colours' blend needs no clamp
       p.color = {startColor.r + colorStep.r * t, startColor.g + colorStep.g * t, startColor.b + colorStep.b * t,
                  startColor.a + colorStep.a * t};
     } else {

@@ -20,7 +20,6 @@ struct MinMax {
   constexpr MinMax() = default;
   constexpr MinMax(float v) : min(v), max(v) {}  // NOLINT: a constant reads as one value
   constexpr MinMax(float lo, float hi) : min(lo), max(hi) {}
-  float Pick() const;
 };
 
 // Colour keys over 0..1 (linear between keys; the ends hold outside them). Empty is white.
