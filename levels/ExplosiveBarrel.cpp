@@ -61,14 +61,17 @@ void ExplosiveBarrel::Detonate() {
   // bodies as the query left them: nothing below moves a body's node (a barrel set off in the
   // chain takes its own body out of the world at once).
   const bool triggersReached = eng::Physics::queriesHitTriggers();
+  const std::vector<eng::Collider*> found = eng::Physics::OverlapSphere(
+      centre, explosionRadius, explosionMask | explosionBlockMask, eng::QueryTriggerInteraction::Collide);
   std::vector<eng::Ref<eng::Collider>> reached;
+  reached.reserve(found.size());
   bool anyShield = false;
-  for (eng::Collider* c : eng::Physics::OverlapSphere(centre, explosionRadius, explosionMask | explosionBlockMask,
-                                                      eng::QueryTriggerInteraction::Collide)) {
+  for (eng::Collider* c : found) {
     const int layer = c->gameObject().layer();
     if (eng::Layers::InMask(explosionMask, layer) && (triggersReached || !c->isTrigger())) reached.emplace_back(c);
     if (eng::Layers::InMask(explosionBlockMask, layer) && !c->isTrigger()) anyShield = true;
   }
+  OtherDamageArgs damageArgs;
   for (const auto& ref : reached) {
     eng::Collider* c = ref.get();
     if (!c) continue;
@@ -87,10 +90,14 @@ void ExplosiveBarrel::Detonate() {
           rb->ExplosionPush(explosionForce, centre, explosionRadius, explosionUpwardsModifier, push, at))
         rb->AddForceAtPosition(LimitedPush(*rb, push), at, eng::ForceMode::Impulse);
       if (IDamageable* damageable = DamageableOn(object, this)) {
-        OtherDamageArgs args;
-        args.type = typeid(ExplosionDamageArgs);
-        args.argValue = DamageAt(distance);
-        damageable->GetOtherDamage(args);
+        // One record for the blast, its value rewritten for each object (the value does not
+        // fit in the record's own room: a record of its own would allocate it every time).
+        if (!damageArgs.argValue.has_value()) {
+          damageArgs.type = typeid(ExplosionDamageArgs);
+          damageArgs.argValue = ExplosionDamageArgs{};
+        }
+        *std::any_cast<ExplosionDamageArgs>(&damageArgs.argValue) = DamageAt(distance);
+        damageable->GetOtherDamage(damageArgs);
       }
     }
     if (distance < explosionChainRadius)

@@ -143,9 +143,11 @@ void Engine::OnActiveChanged(GameObject& object, bool nowActive) {
   } else {
     MarkHookSlotsStale();  // what went out is left out next time
   }
-  std::vector<const GameObject*> subtree;
-  object.CollectDepthFirst(subtree, true);
-  for (const GameObject* o : subtree) {
+  const size_t first = activeWalk_.size();
+  object.CollectDepthFirst(activeWalk_, true);
+  const size_t end = activeWalk_.size();
+  for (size_t i = first; i < end; ++i) {
+    const GameObject* o = activeWalk_[i];
     if (o != &object && !o->activeSelf()) continue;  // this branch did not change
     // A descendant whose own flag is off is skipped, but so are its children: check the chain.
     bool chainOn = true;
@@ -171,6 +173,7 @@ void Engine::OnActiveChanged(GameObject& object, bool nowActive) {
       }
     }
   }
+  activeWalk_.resize(first);
 }
 
 void Engine::Destroy(GameObject* object, float delaySeconds) {

@@ -241,6 +241,9 @@ class Engine {
   std::vector<TimedDestroy> timedDestroys_;
   int buildDepth_ = 0;
   bool startsPending_ = false;
+  // The objects an activation change walks, kept for the next one (a change set off inside one
+  // walks its own objects after the first's).
+  std::vector<const GameObject*> activeWalk_;
   bool quitRequested_ = false;
   bool shutDown_ = false;
   std::unique_ptr<SceneManager> scenes_;

@@ -32,7 +32,19 @@ class Event {
     for (auto& e : entries_) e->live = false;
     entries_.clear();
   }
+  // The subscribers of the moment are held for the call, so that one removed (or the event
+  // itself gone) on the way still finishes. Most events have a subscriber or two: those are held
+  // on the stack.
   void Invoke(Args... args) const {
+    const size_t n = entries_.size();
+    if (n == 0) return;
+    if (n <= kHeldInPlace) {
+      std::shared_ptr<Entry> held[kHeldInPlace];
+      for (size_t i = 0; i < n; ++i) held[i] = entries_[i];
+      for (size_t i = 0; i < n; ++i)
+        if (held[i]->live && held[i]->handler) held[i]->handler(args...);
+      return;
+    }
     auto snapshot = entries_;
     for (auto& e : snapshot)
       if (e->live && e->handler) e->handler(args...);
@@ -42,6 +54,7 @@ class Event {
   bool empty() const { return entries_.empty(); }
 
  private:
+  static constexpr size_t kHeldInPlace = 4;
   struct Entry {
     SubscriptionId id;
     Handler handler;

@@ -140,7 +140,13 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   if (owner) owner->startedRoutines_ = true;
   Resume(s.get());  // the first step runs inside the start
   RoutineHandle handle(s);
-  Collect();
+  // One that ended in its first step goes at once. Others that ended meanwhile (stopped by it)
+  // go with the next tick's collection: going through every routine at each start cost more
+  // than the routine itself when effects start theirs by the dozen.
+  if ((s->finished || s->stopRequested) && !s->running && ticking_ == 0 && states_.back() == s) {
+    states_.pop_back();
+    s->DestroyFrames();
+  }
   return handle;
 }
 

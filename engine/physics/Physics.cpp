@@ -130,6 +130,7 @@ std::vector<Collider*> Overlap(const b2Shape& shape, const b2CircleShape* circle
         if (quick == 1 ||
             (quick == -1 && b2TestOverlap(shape, 0, f->GetShape(), i, id, f->GetBody()->GetTransform()))) {
           if (many) seen.insert(c);
+          if (out->empty()) out->reserve(16);  // not one growth after another
           out->push_back(c);
           break;
         }

@@ -189,3 +189,37 @@ TEST(LookupTest, CastsAnswerAsTheDynamicCastForManyTypesAskedInAnyOrder) {
   EXPECT_EQ(o.GetComponent<MarkedKind<39>>(), kinds[39]);
   EXPECT_EQ(o.GetComponent<Kind<38>>(), kinds[38]);
 }
+
+namespace {
+// The interface before the component (the component does not start the object), through a
+// virtual base, and one level further down from a type that already has its answer.
+struct MarkerFirst : Marker, Component {
+  int mark() const override { return 2; }
+};
+struct MarkerVirtual : Component, virtual Marker {
+  int mark() const override { return 3; }
+};
+struct LeftBelow : Left {
+  int mark() const override { return 4; }
+};
+}  // namespace
+
+TEST(LookupTest, CastsAcrossLandOnTheInterfaceWhereverTheObjectHoldsIt) {
+  Engine engine;
+  GameObject& o = CreateObject("layouts");
+  std::vector<Component*> all = {&o.AddComponent<Left>(), &o.AddComponent<MarkerFirst>(),
+                                 &o.AddComponent<MarkerVirtual>(), &o.AddComponent<LeftBelow>(),
+                                 &o.AddComponent<MarkerFirst>(), &o.AddComponent<Other>()};
+  // Asked again and again, so that the later rounds are answered from where the first found it.
+  for (int round = 0; round < 3; ++round)
+    for (Component* c : all) {
+      Marker* m = ComponentCast<Marker>(c);
+      ASSERT_EQ(m, dynamic_cast<Marker*>(c)) << "round " << round << ", " << typeid(*c).name();
+      if (m) {
+        EXPECT_EQ(m->mark(), dynamic_cast<Marker*>(c)->mark());
+      }
+    }
+  EXPECT_EQ(ComponentCast<Marker>(all[1])->mark(), 2);
+  EXPECT_EQ(ComponentCast<Marker>(all[3])->mark(), 4);
+  EXPECT_EQ(o.GetComponent<Marker>(), dynamic_cast<Marker*>(all[0]));
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
@@ -40,6 +43,23 @@ TEST(Event, SubscribersChangedDuringACallDoNotBreakIt) {
   EXPECT_EQ(seen, (std::vector<int>{1}));
   e.Invoke(2);
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 102}));
+}
+
+// A few subscribers are held on the stack for the call, more in a copied list: the same either way.
+TEST(Event, ACallFinishesWhenItsEventIsGoneOnTheWay) {
+  for (int count : {1, 2, 4, 5, 9}) {
+    auto e = std::make_unique<Event<int>>();
+    std::vector<int> seen;
+    for (int i = 0; i < count; ++i)
+      e->Subscribe([&seen, &e, i](int v) {
+        seen.push_back(i * 10 + v);
+        if (i == 0) e.reset();
+      });
+    e->Invoke(1);
+    EXPECT_EQ(e, nullptr);
+    ASSERT_EQ(seen.size(), static_cast<size_t>(count)) << count << " subscribers";
+    for (int i = 0; i < count; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], i * 10 + 1);
+  }
 }
 
 TEST(Random, RangesFollowTheirBounds) {
