@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PointDistance.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace eng {
@@ -180,9 +181,6 @@ Vec3 Collider::ClosestPoint(Vec3 point) const {
 bool Collider::ClosestPointOnFixtures(Vec2 point, Vec2& on) const {
   if (fixtures_.empty()) return false;
   b2Vec2 p(point.x, point.y);
-  b2CircleShape dot;
-  dot.m_radius = 0;
-  dot.m_p.SetZero();
   float best = INFINITY;
   b2Vec2 bestPoint = p;
   for (b2Fixture* f : fixtures_) {
@@ -192,19 +190,12 @@ bool Collider::ClosestPointOnFixtures(Vec2 point, Vec2& on) const {
       return true;
     }
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-      b2DistanceInput in;
-      in.proxyA.Set(f->GetShape(), i);
-      in.proxyB.Set(&dot, 0);
-      in.transformA = xf;
-      in.transformB.Set(p, 0);
-      in.useRadii = true;
-      b2SimplexCache cache;
-      cache.count = 0;
-      b2DistanceOutput out;
-      b2Distance(&out, &cache, &in);
-      if (out.distance < best) {
-        best = out.distance;
-        bestPoint = out.pointA;
+      b2DistanceProxy proxy;
+      proxy.Set(f->GetShape(), i);
+      const physics_detail::PointDistance d = physics_detail::DistanceToPoint(proxy, xf, p);
+      if (d.distance < best) {
+        best = d.distance;
+        bestPoint = d.point;
       }
     }
   }

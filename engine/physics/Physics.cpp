@@ -110,7 +110,10 @@ std::vector<Collider*> Overlap(const b2Shape& shape, const b2CircleShape* circle
   PhysicsWorld* w = QueryWorld();
   if (!w) return out;
   b2AABB box;
-  struct Query : b2QueryCallback {
+  // Walks the broad phase's tree itself, as the world's own query does, with the test below
+  // compiled into the walk instead of called through the world's wrapper for every box it meets.
+  struct Query {
+    const b2BroadPhase* broadPhase;
     const b2Shape* shape;
     const b2CircleShape* circle;
     LayerMask mask;
@@ -119,7 +122,10 @@ std::vector<Collider*> Overlap(const b2Shape& shape, const b2CircleShape* circle
     std::vector<Collider*>* out;
     // Only a collider of several fixtures or children can be reported again.
     std::unordered_set<const Collider*> seen;
-    bool ReportFixture(b2Fixture* f) override {
+    bool QueryCallback(int32 proxyId) {
+      return ReportFixture(static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture);
+    }
+    bool ReportFixture(b2Fixture* f) {
       Collider* c = ColliderOf(f);
       if (!QueryAccepts(c, mask, triggers)) return true;
       const int children = f->GetShape()->GetChildCount();
@@ -145,7 +151,8 @@ std::vector<Collider*> Overlap(const b2Shape& shape, const b2CircleShape* circle
   query.id.SetIdentity();
   query.out = &out;
   shape.ComputeAABB(&box, query.id, 0);
-  w->world().QueryAABB(&query, box);
+  query.broadPhase = &w->world().GetContactManager().m_broadPhase;
+  query.broadPhase->Query(&query, box);
   return out;
 }
 
