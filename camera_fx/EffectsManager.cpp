@@ -331,7 +331,7 @@ void EffectsManager::SummonParticle(std::type_index kind, eng::Vec3 position, en
     eng::LogWarning("The particle template ", e.resourcePath, " carries another particle kind");
     return;
   }
-  particle->transform().SetPositionAndRotation(position, rotation);
+  // The pool has placed it (a free one) or made it in place (a new one).
   if (action) action(*particle);
 }
 

@@ -82,9 +82,13 @@ void ExplosiveBarrel::Detonate() {
     const bool shielded = anyShield && distance > 1e-5f &&
                           eng::Physics::Raycast(centre, dir, explosionRadius, explosionBlockMask,
                                                 eng::QueryTriggerInteraction::Ignore);
+    // Another barrel this close goes off with this one, below, and takes its body out of the
+    // world at once: a push on it would never move it.
+    ExplosiveBarrel* chained = distance < explosionChainRadius ? object.GetComponent<ExplosiveBarrel>() : nullptr;
+    if (chained == this || (chained && chained->detonated)) chained = nullptr;
     if (!shielded) {
-      eng::Rigidbody* rb = object.GetComponent<eng::Rigidbody>();
-      if (!rb) rb = c->attachedRigidbody();
+      eng::Rigidbody* rb = chained ? nullptr : object.GetComponent<eng::Rigidbody>();
+      if (!rb && !chained) rb = c->attachedRigidbody();
       eng::Vec3 push, at;
       if (rb && !rb->isKinematic() &&
           rb->ExplosionPush(explosionForce, centre, explosionRadius, explosionUpwardsModifier, push, at))
@@ -100,9 +104,7 @@ void ExplosiveBarrel::Detonate() {
         damageable->GetOtherDamage(damageArgs);
       }
     }
-    if (distance < explosionChainRadius)
-      if (ExplosiveBarrel* barrel = object.GetComponent<ExplosiveBarrel>(); barrel && barrel != this && !barrel->detonated)
-        barrel->Detonate();
+    if (chained && !chained->detonated) chained->Detonate();
   }
   EffectsManager& fx = EffectsManager::instance();
   fx.PlaySoundOnce("explosion", {eng::Random::Range(0.4f, 0.5f), eng::Random::Range(0.8f, 1.2f)});

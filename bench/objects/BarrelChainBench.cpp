@@ -1,14 +1,21 @@
 // Thirty explosive barrels in six chains of five among ten tumbling ragdolls: one frame with one
-// physics step, with every barrel of every chain going off in that step (the first barrel of each
-// chain is set off at the start of the step, as a hit in it would, and sets off the rest) against
-// the same frame without explosions. The goal is that the physics step with the explosions costs
-// at most twice the quiet one: `step_min_ms` and `step_median_ms` are the fastest and the middle
-// step of the run (from the first fixed-step call to the first per-frame call after it: the
-// fixed-step calls, the world's step with its contact calls and the pose writes after it). The
-// frame around it (`frame_min_ms`, `frame_median_ms`; the benchmark's own time is the frame's mean)
-// adds what follows the step: the effects' first frame (particle births) and the blown-up barrels'
-// removal. `detonate_ms` is the part the detonations themselves take (queries, pushes, damage,
-// effects).
+// physics step in which every barrel of every chain goes off, against the same frame without
+// explosions. The goal is that the physics step with the explosions costs at most twice the quiet
+// one. A step (`step_min_ms`, `step_median_ms`: its fastest and middle run) is timed from the first
+// fixed-step call to the first per-frame call after it: the fixed-step calls, the world's step
+// with its contact calls and the pose writes after it.
+//
+// The first barrel of each chain is set off in one of two places (the rest go off in its call):
+//  - explosions:1, by a hit: in the step after the world has moved, where an impact's contact
+//    call sets a barrel off in the game (barrels go off by impact only). The bodies the blasts
+//    throw are then solved by the next step;
+//  - explosions:2, by a shot: at the start of the step, before the world moves, so that the same
+//    step also solves the thrown bodies (no weapon in the game shoots barrels yet).
+// `next_step_min_ms`, `next_step_median_ms` time the step after, in which the thrown bodies fly.
+// The frame around the step (`frame_min_ms`, `frame_median_ms`; the benchmark's own time is the
+// frame's mean) adds what follows the step: the effects' first frame (particle births) and the
+// blown-up barrels' removal. `detonate_ms` is what the detonations themselves take (queries,
+// pushes, damage, effects).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -28,6 +35,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Routine.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/physics/Rigidbody.h"
@@ -69,6 +77,15 @@ class StepClock : public eng::Component {
   bool armed_ = false, stepped_ = false;
   Clock::time_point start_, end_;
 };
+
+// Runs `action` in the coming step once the world has moved and its contact calls are done:
+// where an impact's contact call sets a barrel off.
+eng::Routine AfterPhysics(std::function<void()> action) {
+  co_await eng::WaitFixedStep();
+  action();
+}
+
+enum class SetOff { None = 0, ByHit = 1, ByShot = 2 };
 
 class BarrelScene {
  public:
@@ -118,17 +135,26 @@ class BarrelScene {
   }
   // The frame; `detonateSeconds` gets the time the detonations themselves took, `stepSeconds` the
   // physics step's.
-  void Frame(bool explode, double& detonateSeconds, double& stepSeconds) {
-    clock_->atStepStart = [this, explode, &detonateSeconds] {
-      if (!explode) return;
+  void Frame(SetOff setOff, double& detonateSeconds, double& stepSeconds) {
+    auto setOffChains = [this, &detonateSeconds] {
       const auto start = Clock::now();
       for (auto& b : firsts_)
         if (b) b->Detonate();
       detonateSeconds += std::chrono::duration<double>(Clock::now() - start).count();
     };
+    clock_->atStepStart = [setOff, setOffChains] {
+      if (setOff == SetOff::ByShot) setOffChains();
+    };
+    if (setOff == SetOff::ByHit) clock_->StartRoutine(AfterPhysics(setOffChains));
     clock_->Arm();
     engine_->Frame();
     stepSeconds = clock_->stepSeconds();
+  }
+  // The frame after, with nothing set off.
+  double NextFrame() {
+    double none = 0, step = -1;
+    Frame(SetOff::None, none, step);
+    return step;
   }
   // Sets every ragdoll tumbling (the same in both variants), so that the step solves moving bodies
   // whether or not an explosion wakes them.
@@ -151,9 +177,10 @@ class BarrelScene {
 };
 
 void BM_StepWithRagdollsAndBarrels(benchmark::State& state) {
-  const bool explode = state.range(0) != 0;
+  const auto setOff = static_cast<SetOff>(state.range(0));
+  const bool explode = setOff != SetOff::None;
   double detonateSeconds = 0;
-  std::vector<double> frames, steps;
+  std::vector<double> frames, steps, nextSteps;
   for (auto _ : state) {
     state.PauseTiming();
     auto scene = std::make_unique<BarrelScene>();
@@ -165,14 +192,16 @@ void BM_StepWithRagdollsAndBarrels(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = Clock::now();
     double step = -1;
-    scene->Frame(explode, detonateSeconds, step);
+    scene->Frame(setOff, detonateSeconds, step);
     frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     state.PauseTiming();
-    if (step < 0) {
+    const double next = scene->NextFrame();
+    if (step < 0 || next < 0) {
       state.SkipWithError("the frame ran no physics step");
       break;
     }
     steps.push_back(step);
+    nextSteps.push_back(next);
     const int left = scene->BarrelsLeft();
     scene.reset();
     if (left != (explode ? 0 : kChains * kBarrelsPerChain)) {
@@ -189,11 +218,18 @@ void BM_StepWithRagdollsAndBarrels(benchmark::State& state) {
   };
   report(frames, "frame");
   report(steps, "step");
+  report(nextSteps, "next_step");
   state.counters["detonate_ms"] = benchmark::Counter(detonateSeconds * 1000 / static_cast<double>(state.iterations()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_StepWithRagdollsAndBarrels)->ArgName("explosions")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_StepWithRagdollsAndBarrels)
+    ->ArgName("explosions")
+    ->Arg(static_cast<int>(SetOff::None))
+    ->Arg(static_cast<int>(SetOff::ByHit))
+    ->Arg(static_cast<int>(SetOff::ByShot))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 BENCHMARK_MAIN();
