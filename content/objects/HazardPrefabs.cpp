@@ -38,10 +38,12 @@ sh::ExplosiveBarrel& BuildExplosiveBarrel(Vec3 base, const BarrelOptions& option
   auto& box = root.AddComponent<eng::BoxCollider>();
   box.SetSize({kW, kH, 1});
   constexpr Color kRed = Color::Hex(0xD7263D);
-  Outlined(root, "Body", SpriteShape::RoundedBox, {kW, kH}, kRed, order::kProp, 0.06f);
-  for (float y : {-0.3f, 0.3f}) Shape(root, "Hoop", SpriteShape::Rectangle, {kW, 0.07f}, Darker(kRed, 0.3f), order::kProp + 1, {0, y, 0});
+  // The look is drawn by the barrel's own node: a blast takes the barrel out of the scene at once,
+  // and every object under it would be one more to switch off.
+  OutlinedOn(root, SpriteShape::RoundedBox, {kW, kH}, kRed, order::kProp, 0.06f);
+  for (float y : {-0.3f, 0.3f}) ShapeOn(root, SpriteShape::Rectangle, {kW, 0.07f}, Darker(kRed, 0.3f), order::kProp + 1, {0, y});
   // A yellow warning diamond.
-  auto& sign = Shape(root, "Warning", SpriteShape::Polygon, {}, Color::Hex(0xFFD23F), order::kProp + 2);
+  auto& sign = ShapeOn(root, SpriteShape::Polygon, {}, Color::Hex(0xFFD23F), order::kProp + 2);
   sign.points = {{0, 0.2f}, {0.2f, 0}, {0, -0.2f}, {-0.2f, 0}};
   auto& barrel = root.AddComponent<sh::ExplosiveBarrel>();
   barrel.explosionForce = options.explosionForce;

@@ -16,17 +16,23 @@
 
 namespace content::objects {
 
-eng::SpriteRenderer& Shape(eng::GameObject& parent, const std::string& name, eng::SpriteShape shape, eng::Vec2 size,
-                           eng::Color color, int sortingOrder, eng::Vec3 offset) {
-  eng::GameObject& o = eng::CreateObject(name, &parent.transform());
-  o.transform().SetLocalPosition(offset);
-  auto& s = o.AddComponent<eng::SpriteRenderer>();
+eng::SpriteRenderer& ShapeOn(eng::GameObject& node, eng::SpriteShape shape, eng::Vec2 size, eng::Color color,
+                             int sortingOrder, eng::Vec2 offset) {
+  auto& s = node.AddComponent<eng::SpriteRenderer>();
   s.shape = shape;
   s.size = size;
   s.color = color;
   s.sortingOrder = sortingOrder;
   s.cornerRadius = std::min(size.x, size.y) * 0.18f;
+  s.offset = offset;
   return s;
+}
+
+eng::SpriteRenderer& Shape(eng::GameObject& parent, const std::string& name, eng::SpriteShape shape, eng::Vec2 size,
+                           eng::Color color, int sortingOrder, eng::Vec3 offset) {
+  eng::GameObject& o = eng::CreateObject(name, &parent.transform());
+  o.transform().SetLocalPosition(offset);
+  return ShapeOn(o, shape, size, color, sortingOrder);
 }
 
 eng::SpriteRenderer& Outlined(eng::GameObject& parent, const std::string& name, eng::SpriteShape shape, eng::Vec2 size,
@@ -35,6 +41,13 @@ eng::SpriteRenderer& Outlined(eng::GameObject& parent, const std::string& name, 
                      sortingOrder - 1, offset);
   edge.cornerRadius += outline;
   return Shape(parent, name, shape, size, color, sortingOrder, offset);
+}
+
+eng::SpriteRenderer& OutlinedOn(eng::GameObject& node, eng::SpriteShape shape, eng::Vec2 size, eng::Color color,
+                                int sortingOrder, float outline, eng::Vec2 offset) {
+  auto& edge = ShapeOn(node, shape, {size.x + 2 * outline, size.y + 2 * outline}, Darker(color), sortingOrder - 1, offset);
+  edge.cornerRadius += outline;
+  return ShapeOn(node, shape, size, color, sortingOrder, offset);
 }
 
 eng::Color Darker(eng::Color c, float amount) {

@@ -29,9 +29,15 @@ constexpr int kWater = 50;     // the water surface, over whatever floats in it
 // A shape on a new child `name` of `parent` at local `offset`.
 eng::SpriteRenderer& Shape(eng::GameObject& parent, const std::string& name, eng::SpriteShape shape, eng::Vec2 size,
                            eng::Color color, int sortingOrder, eng::Vec3 offset = {});
+// A shape drawn by `node` itself, standing at `offset` from it (no object of its own).
+eng::SpriteRenderer& ShapeOn(eng::GameObject& node, eng::SpriteShape shape, eng::Vec2 size, eng::Color color,
+                             int sortingOrder, eng::Vec2 offset = {});
 // The same shape with a darker outline `outline` wide drawn just below it.
 eng::SpriteRenderer& Outlined(eng::GameObject& parent, const std::string& name, eng::SpriteShape shape, eng::Vec2 size,
                               eng::Color color, int sortingOrder, float outline = 0.08f, eng::Vec3 offset = {});
+// The outlined shape drawn by `node` itself.
+eng::SpriteRenderer& OutlinedOn(eng::GameObject& node, eng::SpriteShape shape, eng::Vec2 size, eng::Color color,
+                                int sortingOrder, float outline = 0.08f, eng::Vec2 offset = {});
 // A colour darkened by `amount` (0..1), for outlines.
 eng::Color Darker(eng::Color c, float amount = 0.45f);
 

@@ -63,7 +63,8 @@ void SpriteRenderer::SetSprite(std::shared_ptr<Texture> texture, bool nativeSize
 
 void SpriteRenderer::Draw(const RenderView& view) {
   if (color.a <= 0 || !view.sdl) return;
-  const Placement pl = Place(transform(), view);
+  Placement pl = Place(transform(), view);
+  pl.origin = pl(offset);
   // Pixel length of one local unit, for choosing how finely to draw curves.
   const float unitPx = std::max(pl.ax.magnitude(), pl.ay.magnitude());
   const Vec2 lo{-pivot.x * size.x, -pivot.y * size.y};

@@ -33,6 +33,9 @@ class SpriteRenderer : public Renderer {
   SpriteDrawMode drawMode = SpriteDrawMode::Simple;
   Vec2 size{1, 1};
   Vec2 pivot{0.5f, 0.5f};
+  // Where the shape stands from its node, in the node's own units (turned and scaled with it):
+  // several shapes of one look can share a node instead of each taking a child of its own.
+  Vec2 offset{0, 0};
   Color color = Color::white();
   bool flipX = false, flipY = false;
   float cornerRadius = 0.1f;

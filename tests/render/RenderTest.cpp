@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
@@ -57,6 +59,49 @@ TEST_F(RenderPixels, ShapeAtWorldPointLandsOnItsPixel) {
   EXPECT_TRUE(Near(AtScreen(c + Vec3{38, 0, 0}), {0, 0, 0, 255}));
   EXPECT_TRUE(Near(AtScreen(c + Vec3{26, 26, 0}), {0, 0, 0, 255}));  // outside the disc at 45 degrees
   EXPECT_TRUE(Near(AtScreen(c + Vec3{-100, 0, 0}), {0, 0, 0, 255}));
+}
+
+// A shape drawn at an offset from its node lands where the same shape on a child at that place
+// lands, with the node turned and stretched, for boxes, polygons and circles alike.
+TEST_F(RenderPixels, AnOffsetShapeDrawsWhereAChildThereWould) {
+  struct Case {
+    SpriteShape shape;
+    Vec2 offset;
+  };
+  for (const Case& c : {Case{SpriteShape::RoundedBox, {0.4f, -1.2f}}, Case{SpriteShape::Polygon, {-1.5f, 0.3f}},
+                        Case{SpriteShape::Circle, {1.1f, 0.9f}}}) {
+    std::vector<std::vector<Rgba>> pictures;
+    for (bool onChild : {true, false}) {
+      GameObject& node = CreateObject("node");
+      node.transform().SetPosition({0.7f, -0.4f, 0});
+      node.transform().SetRotation(Rz(27));
+      node.transform().SetLocalScale({1.3f, 0.8f, 1});
+      GameObject* holder = &node;
+      if (onChild) {
+        holder = &CreateObject("child", &node.transform());
+        holder->transform().SetLocalPosition({c.offset.x, c.offset.y, 0});
+      }
+      auto& s = holder->AddComponent<SpriteRenderer>();
+      s.shape = c.shape;
+      s.size = {1.6f, 0.9f};
+      s.points = {{0, 0.8f}, {0.7f, -0.2f}, {-0.5f, -0.6f}};
+      s.color = Color::Hex(0x33CC66);
+      if (!onChild) s.offset = c.offset;
+      Shoot();
+      std::vector<Rgba>& picture = pictures.emplace_back();
+      for (int y = 0; y < device_->height(); y += 3)
+        for (int x = 0; x < device_->width(); x += 3) picture.push_back(At(x, y));
+      engine_->DestroyImmediate(&node);
+    }
+    int differing = 0, covered = 0;
+    for (size_t i = 0; i < pictures[0].size(); ++i) {
+      const Rgba a = pictures[0][i], b = pictures[1][i];
+      covered += a.g > 100;
+      differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6;
+    }
+    EXPECT_GT(covered, 100) << static_cast<int>(c.shape);
+    EXPECT_EQ(differing, 0) << static_cast<int>(c.shape);
+  }
 }
 
 TEST_F(RenderPixels, EdgesAreAntiAliased) {
