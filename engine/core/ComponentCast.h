@@ -6,11 +6,12 @@
 // pointer the dynamic cast gives). A cast across the hierarchy (to an interface a component also
 // implements) lands on the T inside the whole object, which sits at the same place in every
 // object of one dynamic type: the answer remembers where, from the start of the whole object
-// (what `dynamic_cast<const void*>` gives, read from the object's type table without a search),
+// (what `dynamic_cast<void*>` gives, read from the object's type table without a search),
 // and from there to the pointer the cast started from, so a type holding that start twice is
 // still sent to the real cast. Main thread only, like every lookup on the engine's objects.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -133,7 +134,7 @@ T* ComponentCast(C* c) {
     if (known.is == 0) return nullptr;
     char* whole = static_cast<char*>(dynamic_cast<void*>(c));
     if (known.placed && detail::BytesFrom(whole, c) == known.from)
-      return reinterpret_cast<T*>(whole + known.target);
+      return std::launder(reinterpret_cast<T*>(whole + known.target));
     T* t = dynamic_cast<T*>(c);
     if (!t)
       answers.Remember(type, false);
