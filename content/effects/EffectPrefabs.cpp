@@ -184,7 +184,9 @@ void BuildExplosion(eng::GameObject& root) {
   core.color = Color::Hex(0xFFF6C8);
   core.sortingOrder = kParticleOrder + 3;
 
-  auto& smoke = OneBurst(eng::CreateObject("Smoke", &root.transform()), 22, 3);
+  // The two bursts are the explosion's own (no objects of their own: pooled explosions are
+  // switched on by the dozen in a chain of barrels).
+  auto& smoke = OneBurst(root, 22, 3);
   smoke.startLifetime = {1.6f, 2.6f};
   smoke.startSpeed = {0.6f, 2.2f};
   smoke.startSize = {0.6f, 1.1f};
@@ -199,7 +201,7 @@ void BuildExplosion(eng::GameObject& root) {
   smoke.sizeOverLifetime = eng::AnimationCurve::EaseInOut(0, 0.7f, 1, 2.2f);
   smoke.sortingOrder = kParticleOrder;
 
-  auto& fire = OneBurst(eng::CreateObject("Fire", &root.transform()), 36, 1);
+  auto& fire = OneBurst(root, 36, 1);
   fire.startLifetime = {0.35f, 0.8f};
   fire.startSpeed = {2.f, 6.f};
   fire.startSize = {0.35f, 0.75f};
