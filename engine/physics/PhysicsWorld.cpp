@@ -639,7 +639,9 @@ void PhysicsWorld::Impl::DeliverPairs() {
       kind = p.entered ? Stay : Enter;
       p.entered = true;
       if (kind == Stay && !Awake(a) && !Awake(b)) continue;
-      if (kind == Stay && !p.trigger && !AnyStayReceiver(p)) {
+      // A stay whose points were gathered this step had a listener when they were: the
+      // components are looked through again only for the others.
+      if (kind == Stay && !p.trigger && p.gatheredStep != deliveryStep && !AnyStayReceiver(p)) {
         p.impulseOnB.SetZero();
         continue;
       }

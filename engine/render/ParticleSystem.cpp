@@ -101,10 +101,7 @@ void ParticleSystem::Emit(int count) { Spawn(count); }
 namespace {
 
 // A per-particle value's draw: its one value without a draw, or the range between its bounds.
-Random::FloatDraw DrawOf(const MinMax& m) {
-  if (m.min == m.max) return {m.min, m.min, false};
-  return Random::FloatDraw::Of(std::min(m.min, m.max), std::max(m.min, m.max));
-}
+Random::FloatDraw DrawOf(const MinMax& m) { return Random::FloatDraw::Of(m.min, m.max); }
 
 // The next number of a burst's particle, from the grid steps drawn for the burst.
 float Next(const Random::FloatDraw& d, const uint32_t*& step) { return d.draws ? d.At(*step++) : d.lo; }
